@@ -1,0 +1,105 @@
+#pragma once
+
+// What every effect module shares: the settings type, the progress of the followed period, the
+// glide towards the range value, decibel gains, the dry/wet mix and the clamps. Each module
+// states which period its follow choice selects and which of these forms it uses.
+
+#include "engine/RelaxedAtomic.h"
+
+#include <algorithm>
+#include <cmath>
+
+// A module setting: written by whichever thread changes a parameter, read on the audio thread.
+using Setting = RelaxedAtomic<float>;
+
+// The follow choice stored as 0 ("Stutter") or 1 ("Refresh").
+using FollowChoice = RelaxedAtomic<int>;
+
+// Which period the follow choice's "Refresh" item selects; "Stutter" selects the other one.
+// The sense differs from module to module.
+enum class RefreshItemFollows
+{
+    refreshCycle,
+    slice
+};
+
+// Positions handed to every module for the current sample.
+struct PeriodPositions
+{
+    int slicePosition = 0;
+    int stutterLength = 0;
+    int refreshPosition = 0;
+    int refreshLength = 0;
+};
+
+namespace modulesupport
+{
+constexpr float glideTolerance = 0.001f;
+constexpr float mixTolerance = 0.001f;
+constexpr float pi = 3.14159265358979f;
+constexpr float twoPi = 6.28318530717959f;
+
+// position / length clamped to [0, 1]; 0 for an empty period.
+inline float periodProgress (int position, int length) noexcept
+{
+    if (length <= 0)
+        return 0.0f;
+
+    return std::clamp (static_cast<float> (position) / static_cast<float> (length), 0.0f, 1.0f);
+}
+
+// True when the module's settings follow the slice rather than the refresh cycle.
+inline bool followsSlice (int followMode, RefreshItemFollows sense) noexcept
+{
+    return (followMode != 0) == (sense == RefreshItemFollows::slice);
+}
+
+inline float followedProgress (int followMode, RefreshItemFollows sense, const PeriodPositions& p) noexcept
+{
+    return followsSlice (followMode, sense) ? periodProgress (p.slicePosition, p.stutterLength)
+                                            : periodProgress (p.refreshPosition, p.refreshLength);
+}
+
+// The setting glides from its value towards its range value as the progress runs from 0 to 1;
+// a range value within the tolerance leaves it constant.
+inline float glide (float value, float rangeValue, float progress, float tolerance = glideTolerance) noexcept
+{
+    if (std::abs (rangeValue - value) < tolerance)
+        return value;
+
+    return value + (rangeValue - value) * progress;
+}
+
+inline float glide (const Setting& value, const Setting& rangeValue, float progress) noexcept
+{
+    return glide (value.load(), rangeValue.load(), progress);
+}
+
+// Decibels to a linear gain, with -100 dB and below as silence.
+inline float dbToGain (float decibels) noexcept
+{
+    return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+}
+
+inline float clampUnit (float x) noexcept
+{
+    return std::clamp (x, -1.0f, 1.0f);
+}
+
+// dry + (mix / 100) * (wet - dry), mix in percent.
+inline float mixPercent (float dry, float wet, float mix) noexcept
+{
+    return dry + (mix / 100.0f) * (wet - dry);
+}
+
+inline bool isMixOff (float mix) noexcept
+{
+    return std::abs (mix) < mixTolerance;
+}
+
+// +1 above zero, -1 otherwise.
+inline float signOf (float x) noexcept
+{
+    return x > 0.0f ? 1.0f : -1.0f;
+}
+} // namespace modulesupport

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/ModuleSupport.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+// Noise gate: a per-channel envelope opens while the input-gained signal is above the threshold.
+class GateModule
+{
+public:
+    // The follow choice's "Refresh" item selects this period, "Stutter" the other.
+    static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset() noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+
+    // Settings, written by the engine's setters on any thread.
+    FollowChoice followMode { 0 };
+    Setting threshold { -30.0f }, thresholdRange { -30.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting attack { 1.0f }, attackRange { 1.0f };
+    Setting release { 50.0f }, releaseRange { 50.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
+
+private:
+    float sampleRate = 44100.0f;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/ModuleSupport.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+// Limits whole blocks with the framework's limiter.
+class LimiterModule
+{
+public:
+    // The follow choice's "Refresh" item selects this period, "Stutter" the other.
+    static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset() noexcept;
+
+    // The limiter adds no latency.
+    int getLatencySamples() const noexcept { return 0; }
+    void processBlock (juce::AudioBuffer<float>& block, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+
+    // Settings, written by the engine's setters on any thread.
+    FollowChoice followMode { 0 };
+    Setting threshold { -3.0f }, thresholdRange { -3.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting release { 10.0f }, releaseRange { 10.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
+
+private:
+    float sampleRate = 44100.0f;
+};

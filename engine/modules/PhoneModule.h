@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/ModuleSupport.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+// Telephone band: resonant high-pass, a dip at 1200 Hz and a resonant low-pass.
+class PhoneModule
+{
+public:
+    // The follow choice's "Refresh" item selects this period, "Stutter" the other.
+    static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset() noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+
+    // Settings, written by the engine's setters on any thread.
+    FollowChoice followMode { 0 };
+    Setting peak { 50.0f }, peakRange { 50.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
+
+private:
+    float sampleRate = 44100.0f;
+};

@@ -1,0 +1,116 @@
+#include "processor/Parameters.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace
+{
+constexpr float unbounded = std::numeric_limits<float>::infinity();
+
+#define RIVETFALL_INFO_GLOBAL(id, name, kind, mn, mx, st, def) \
+    ParameterInfo { #id, name, ParameterKind::kind, mn, mx, st, def, ParameterScale::linear, -1, false, false, \
+                    EngineConversion::notPassed, 0.0f, 0.0f, EngineEffect::none },
+#define RIVETFALL_INFO_FOLLOW(module, suffix, name, rule) \
+    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), name, ParameterKind::choice, 0, 1, 1, 0, ParameterScale::linear, \
+                    indexOf (ModuleId::module), false, false, EngineConversion::rule, 0.0f, 1.0f, EngineEffect::none },
+#define RIVETFALL_INFO_PAIR(module, suffix, member, name, mn, mx, st, def, sc, lo, hi, role, eff, twinEff) \
+    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), name, ParameterKind::continuous, mn, mx, st, def, ParameterScale::sc, \
+                    indexOf (ModuleId::module), false, std::string_view (#role) == "activity", EngineConversion::bounded, lo, hi, \
+                    EngineEffect::eff }, \
+    ParameterInfo { RIVETFALL_TWIN_ID_STRING (module, suffix), name " Range", ParameterKind::continuous, mn, mx, st, def, \
+                    ParameterScale::sc, indexOf (ModuleId::module), true, false, EngineConversion::bounded, lo, hi, \
+                    EngineEffect::twinEff },
+#define RIVETFALL_INFO_SELECTOR(module, suffix, member, name, mn, mx, def, lo, hi, conv) \
+    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), name, ParameterKind::continuous, mn, mx, 1, def, ParameterScale::linear, \
+                    indexOf (ModuleId::module), false, false, EngineConversion::conv, lo, hi, EngineEffect::none },
+
+constexpr std::array<ParameterInfo, numParameters> table { {
+    RIVETFALL_PARAMETERS (RIVETFALL_INFO_GLOBAL, RIVETFALL_INFO_FOLLOW, RIVETFALL_INFO_PAIR, RIVETFALL_INFO_SELECTOR)
+} };
+
+#undef RIVETFALL_INFO_GLOBAL
+#undef RIVETFALL_INFO_FOLLOW
+#undef RIVETFALL_INFO_PAIR
+#undef RIVETFALL_INFO_SELECTOR
+
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterInfo& info)
+{
+    const juce::ParameterID parameterId { info.id, 1 };
+
+    switch (info.kind)
+    {
+        case ParameterKind::integer:
+            return std::make_unique<juce::AudioParameterInt> (parameterId, info.name, static_cast<int> (info.minimum),
+                                                              static_cast<int> (info.maximum),
+                                                              static_cast<int> (info.defaultValue));
+        case ParameterKind::toggle:
+            return std::make_unique<juce::AudioParameterBool> (parameterId, info.name, info.defaultValue > 0.5f);
+        case ParameterKind::choice:
+            return std::make_unique<juce::AudioParameterChoice> (parameterId, info.name,
+                                                                 juce::StringArray { "Stutter", "Refresh" },
+                                                                 static_cast<int> (info.defaultValue));
+        case ParameterKind::continuous:
+            break;
+    }
+
+    const auto range = info.scale == ParameterScale::logarithmic
+                           ? makeLogRange (info.minimum, info.maximum)
+                           : juce::NormalisableRange<float> (info.minimum, info.maximum, info.step);
+    return std::make_unique<juce::AudioParameterFloat> (parameterId, info.name, range, info.defaultValue);
+}
+} // namespace
+
+static_assert (table.front().kind == ParameterKind::integer, "the layout starts with the page number");
+
+const char* moduleName (ModuleId module) noexcept
+{
+    static constexpr const char* names[] = {
+#define RIVETFALL_MODULE_NAME(member, ModuleClass) #member,
+        RIVETFALL_MODULES (RIVETFALL_MODULE_NAME)
+#undef RIVETFALL_MODULE_NAME
+    };
+    return names[indexOf (module)];
+}
+
+const std::array<ParameterInfo, numParameters>& parameterTable() noexcept
+{
+    return table;
+}
+
+int parameterIndexOf (const juce::String& id) noexcept
+{
+    static const auto indices = []
+    {
+        std::unordered_map<juce::String, int> map;
+        for (int i = 0; i < numParameters; ++i)
+            map.emplace (table[(size_t) i].id, i);
+        return map;
+    }();
+
+    const auto found = indices.find (id);
+    return found == indices.end() ? -1 : found->second;
+}
+
+juce::NormalisableRange<float> makeLogRange (float start, float end)
+{
+    const auto k = std::log (end / start);
+
+    juce::NormalisableRange<float> range {
+        start, end,
+        [k] (float rangeStart, float, float normalised) { return rangeStart * std::exp (k * normalised); },
+        [k] (float rangeStart, float, float value) { return std::log (value / rangeStart) / k; }
+    };
+    return range;
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout createRivetfallParameterLayout()
+{
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
+    parameters.reserve (numParameters);
+
+    for (const auto& info : table)
+        parameters.push_back (makeParameter (info));
+
+    return { parameters.begin(), parameters.end() };
+}
