@@ -1,15 +1,61 @@
 #include "engine/modules/FadeModule.h"
 
+using namespace modulesupport;
+
 void FadeModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    edgeFade.prepare (spec.sampleRate, 10);
 }
 
-void FadeModule::reset() noexcept
+float FadeModule::shapedProgress (const PeriodPositions& positions) const noexcept
 {
+    const auto p = followedProgress (followMode, refreshItemFollows, positions);
+
+    switch (static_cast<int> (curve.load()))
+    {
+        case 1:
+            return p * p; // starts slowly, ends fast
+        case 2:
+            return (std::sin ((p - 0.5f) * pi) + 1.0f) * 0.5f; // eases in and out
+        default:
+            return p;
+    }
 }
 
-float FadeModule::processSample (float sample, int, int, int, int) noexcept
+float FadeModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
 {
-    return sample;
+    if (std::abs (rangeValue - value) < glideTolerance)
+        return value;
+
+    return value + (rangeValue - value) * shapedProgress (positions);
+}
+
+float FadeModule::processSample (float sample, int slicePosition, int stutterLength, int refreshPosition,
+                                 int refreshLength) noexcept
+{
+    if (stutterLength <= 0 || refreshLength <= 0)
+        return sample;
+
+    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
+    const auto progress = shapedProgress (positions);
+    const auto glided = [progress] (const Setting& value, const Setting& rangeValue)
+    { return glide (value.load(), rangeValue.load(), progress); };
+
+    const auto dry = clampUnit (sample) * dbToGain (glided (input, inputRange));
+    const auto m = glided (mix, mixRange);
+    const auto outputGain = dbToGain (glided (output, outputRange));
+
+    if (isMixOff (m))
+        return clampUnit (dry * outputGain);
+
+    const auto v = glided (vol, volRange);
+    auto w = (v <= -60.1f ? 0.0f : dbToGain (v)) * dry;
+
+    if (followMode == 1)
+        w = edgeFade.applyOut (edgeFade.applyInOut (w, refreshPosition, refreshLength), refreshPosition, refreshLength);
+    else
+        w = edgeFade.applyInOut (w, slicePosition, stutterLength);
+
+    return clampUnit (mixPercent (dry, w, m) * outputGain);
 }

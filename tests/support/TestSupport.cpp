@@ -1,0 +1,123 @@
+#include "support/TestSupport.h"
+
+namespace testsupport
+{
+juce::Optional<juce::AudioPlayHead::PositionInfo> FakePlayHead::getPosition() const
+{
+    if (! givesPosition)
+        return {};
+
+    PositionInfo info;
+    if (givesBpm)
+        info.setBpm (bpm);
+    if (givesTime)
+        info.setTimeInSamples (timeInSamples);
+    info.setIsPlaying (playing);
+    return info;
+}
+
+void setParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id, float value)
+{
+    auto* parameter = state.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+ProcessorHarness::ProcessorHarness (double rate, int block, int channels)
+    : processor (std::make_unique<QNRivetfallAudioProcessor>()), sampleRate (rate), blockSize (block)
+{
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    processor->setBusesLayout (layout);
+    processor->setPlayHead (&playHead);
+    processor->setRateAndBufferSizeDetails (rate, block);
+    processor->prepareToPlay (rate, block);
+}
+
+void ProcessorHarness::set (const juce::String& id, float value)
+{
+    setParameter (processor->apvts, id, value);
+}
+
+float ProcessorHarness::get (const juce::String& id) const
+{
+    return processor->apvts.getRawParameterValue (id)->load();
+}
+
+void ProcessorHarness::process (juce::AudioBuffer<float>& block)
+{
+    juce::MidiBuffer midi;
+    processor->processBlock (block, midi);
+    playHead.timeInSamples += block.getNumSamples();
+}
+
+juce::AudioBuffer<float> sine (int channels, int numSamples, double frequency, double sampleRate, float amplitude)
+{
+    juce::AudioBuffer<float> buffer (channels, numSamples);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (ch, i, amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate)));
+    return buffer;
+}
+
+juce::AudioBuffer<float> noise (int channels, int numSamples, float amplitude, juce::int64 seed)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> buffer (channels, numSamples);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (ch, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
+    return buffer;
+}
+
+double rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int count)
+{
+    double sum = 0.0;
+    for (int i = start; i < start + count; ++i)
+        sum += static_cast<double> (buffer.getSample (channel, i)) * buffer.getSample (channel, i);
+    return count > 0 ? std::sqrt (sum / count) : 0.0;
+}
+
+double steadySineGain (const std::function<float (float)>& process, double frequency, double sampleRate, float amplitude,
+                       int numSamples)
+{
+    double sumIn = 0.0, sumOut = 0.0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+        const auto y = process (x);
+
+        if (i >= numSamples / 2)
+        {
+            sumIn += static_cast<double> (x) * x;
+            sumOut += static_cast<double> (y) * y;
+        }
+    }
+
+    return std::sqrt (sumOut / sumIn);
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (ch, i)))
+                return false;
+    return true;
+}
+
+bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
+}
+} // namespace testsupport

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace testsupport
+{
+// A host transport: tempo, position in samples, playing. Each field can be withheld.
+class FakePlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override;
+
+    double bpm = 120.0;
+    juce::int64 timeInSamples = 0;
+    bool playing = true;
+    bool givesPosition = true;
+    bool givesBpm = true;
+    bool givesTime = true;
+};
+
+// A processor prepared at a sample rate and block size, driven through a fake play head.
+struct ProcessorHarness
+{
+    explicit ProcessorHarness (double sampleRate = 48000.0, int blockSize = 512, int channels = 2);
+
+    // Sets a parameter in its own units, as the host would (notifying the listeners).
+    void set (const juce::String& id, float value);
+    float get (const juce::String& id) const;
+
+    // Processes the block in place and advances the play head by its length.
+    void process (juce::AudioBuffer<float>& block);
+
+    std::unique_ptr<QNRivetfallAudioProcessor> processor;
+    FakePlayHead playHead;
+    double sampleRate;
+    int blockSize;
+};
+
+// Sets a parameter of a processor in its own units.
+void setParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id, float value);
+
+juce::AudioBuffer<float> sine (int channels, int numSamples, double frequency, double sampleRate, float amplitude = 0.5f);
+juce::AudioBuffer<float> noise (int channels, int numSamples, float amplitude = 0.5f, juce::int64 seed = 1234);
+
+// RMS over samples [start, start + count) of one channel.
+double rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int count);
+
+// Gain of a per-sample processor for a steady sine: RMS out / RMS in over the last half of the
+// run, after the first half settled it.
+double steadySineGain (const std::function<float (float)>& process, double frequency, double sampleRate,
+                       float amplitude = 0.1f, int numSamples = 1 << 15);
+
+bool allFinite (const juce::AudioBuffer<float>& buffer);
+bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+} // namespace testsupport
