@@ -1,15 +1,144 @@
 #include "engine/modules/ChorusModule.h"
 
+using namespace modulesupport;
+
+namespace
+{
+constexpr float voiceRateFactors[] = {0.8f, 1.0f, 1.2f};
+constexpr float voiceOffsetMs[] = {0.0f, 0.3f, 0.6f};
+
+// Per-voice weights: one set for mono, and one per side in stereo so the sides differ.
+constexpr float monoGains[] = {0.8f, 0.3f, 0.3f};
+constexpr float stereoGains[2][3] = {{0.8f, 0.255f, 0.21f}, {0.56f, 0.255f, 0.3f}};
+
+constexpr float baseDelayMs = 15.0f;
+constexpr float maximumSwingMs = 8.0f;
+
+float phaseIncrementFor (float rate, float sampleRate) noexcept
+{
+    return rate * twoPi / sampleRate;
+}
+} // namespace
+
 void ChorusModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    numChannels = std::min (static_cast<int> (spec.numChannels), 2);
+
+    // A one-pole low-pass at 12 kHz on the voice sum.
+    for (auto& s : smoothing)
+        s.coefficient = 1.0f - std::exp (-75398.23f / sampleRate);
+
+    if (sampleRate > 0.0f)
+    {
+        for (size_t c = 0; c < voices.size(); ++c)
+        {
+            for (size_t k = 0; k < numVoices; ++k)
+            {
+                auto& voice = voices[c][k];
+                voice.sampleRate = sampleRate;
+                voice.phaseIncrement = phaseIncrementFor (voice.rate, sampleRate);
+                voice.baseDelay = sampleRate * baseDelayMs / 1000.0f;
+                voice.offset = sampleRate * voiceOffsetMs[k] / 1000.0f;
+                voice.gain = numChannels == 2 ? stereoGains[c][k] : monoGains[k];
+            }
+        }
+    }
+
+    reset();
 }
 
 void ChorusModule::reset() noexcept
 {
+    if (sampleRate <= 0.0f)
+        return;
+
+    // All six LFOs start in phase and drift apart through their different rates.
+    for (auto& channelVoices : voices)
+    {
+        for (auto& voice : channelVoices)
+        {
+            voice.buffer.fill (0.0f);
+            voice.writeIndex = 0;
+            voice.phase = 0.0f;
+        }
+    }
+
+    for (auto& s : smoothing)
+        s.state = 0.0f;
 }
 
-float ChorusModule::processSample (float sample, int, int, int, int, int) noexcept
+float ChorusModule::getProgress (const PeriodPositions& positions) const noexcept
 {
-    return sample;
+    return followedProgress (followMode, refreshItemFollows, positions);
+}
+
+float ChorusModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
+{
+    return glide (value, rangeValue, getProgress (positions));
+}
+
+float ChorusModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                   int refreshLength) noexcept
+{
+    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+
+    const auto in = clampUnit (sample) * dbToGain (glide (input, inputRange, progress));
+    const auto m = glide (mix, mixRange, progress);
+    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+
+    // At mix 0 rings, phases and smoothing keep their state.
+    if (isMixOff (m))
+        return clampUnit (in * outputGain);
+
+    const auto dep = glide (depth, depthRange, progress);
+    const auto r = glide (rate, rateRange, progress);
+    auto& channelVoices = voices[(size_t)std::clamp (channel, 0, 1)];
+
+    for (size_t k = 0; k < numVoices; ++k)
+    {
+        auto& voice = channelVoices[k];
+        voice.rate = std::clamp (voiceRateFactors[k] * r, 0.01f, 50.0f);
+        voice.phaseIncrement = phaseIncrementFor (voice.rate, voice.sampleRate);
+        voice.buffer[(size_t)voice.writeIndex] = in;
+        voice.writeIndex = (voice.writeIndex + 1) & ChorusVoice::ringMask;
+    }
+
+    const auto swing = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
+    auto sum = 0.0f;
+    auto totalGain = 0.0f;
+
+    for (auto& voice : channelVoices)
+    {
+        const auto s = std::sin (voice.phase);
+
+        voice.phase += voice.phaseIncrement;
+        while (voice.phase >= twoPi)
+            voice.phase -= twoPi;
+
+        // Read after writing: a delay of 1 returns the sample just written.
+        const auto delay =
+            std::clamp (voice.baseDelay + voice.offset + s * swing, 1.0f, static_cast<float> (ChorusVoice::ringMask));
+        auto read = static_cast<float> (voice.writeIndex) - delay;
+        if (read < 0.0f)
+            read += static_cast<float> (ChorusVoice::ringSize);
+
+        const auto i = static_cast<int> (read);
+        const auto frac = read - std::floor (read);
+        const auto tap = (1.0f - frac) * voice.buffer[(size_t)(i & ChorusVoice::ringMask)] +
+                         frac * voice.buffer[(size_t)((i + 1) & ChorusVoice::ringMask)];
+
+        sum += voice.gain * tap;
+        totalGain += voice.gain;
+    }
+
+    const auto v = totalGain > 0.0f ? sum / totalGain : sum;
+
+    auto& smoother = smoothing[(size_t)std::clamp (channel, 0, 1)];
+    smoother.state += (v - smoother.state) * smoother.coefficient;
+
+    const auto wet = std::tanh (1.3f * smoother.state) / 1.15f;
+
+    // The output gain applies to the whole mixed result.
+    return clampUnit ((in + (wet - in) * m / 100.0f) * outputGain);
 }

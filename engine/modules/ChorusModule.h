@@ -4,7 +4,28 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Three modulated delay voices per channel.
+#include <array>
+
+// One modulated delay tap with its own ring.
+struct ChorusVoice
+{
+    static constexpr int ringSize = 8192; // a power of two: indexes wrap with a mask
+    static constexpr int ringMask = ringSize - 1;
+
+    std::array<float, ringSize> buffer{};
+    int writeIndex = 0;
+    float baseDelay = 0.0f; // samples
+    float sampleRate = 44100.0f;
+    float rate = 1.0f;  // Hz
+    float phase = 0.0f; // radians
+    float phaseIncrement = 0.0f;
+    float gain = 1.0f;   // weight in the voice sum
+    float offset = 0.0f; // extra delay in samples
+};
+
+// Thickens the signal with three modulated delay voices per channel, at 0.8, 1 and 1.2 times
+// the chorus rate, weighted differently on the two sides in stereo, smoothed and softly
+// saturated. All memory is fixed-size, so nothing is allocated even in prepare.
 class ChorusModule
 {
 public:
@@ -13,16 +34,31 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    float getProgress (const PeriodPositions& positions) const noexcept;
+    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting depth { 30.0f }, depthRange { 30.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting rate { 0.6f }, rateRange { 0.6f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting depth{30.0f}, depthRange{30.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting rate{0.6f}, rateRange{0.6f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
+    static constexpr int numVoices = 3;
+
+    struct Smoothing
+    {
+        float state = 0.0f;
+        float coefficient = 0.0f;
+    };
+
     float sampleRate = 44100.0f;
+    int numChannels = 2; // selects the voice gain set: stereo when 2
+    std::array<std::array<ChorusVoice, numVoices>, 2> voices{};
+    std::array<Smoothing, 2> smoothing{};
 };

@@ -4,7 +4,11 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Swept short delay with feedback.
+#include <array>
+#include <atomic>
+
+// Swept short delay (0.1 to 10 ms) with feedback, added to the dry signal. Each channel has its
+// own ring, LFO, feedback path and DC blocker; the two LFOs run half a cycle apart.
 class FlangerModule
 {
 public:
@@ -16,19 +20,54 @@ public:
 
     // Asked for by the rate setters on any thread; done on the audio thread before the next
     // processed sample.
-    void requestLfoRateUpdate() noexcept { lfoRateUpdatePending = true; }
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    void requestLfoRateUpdate() noexcept { lfoRateUpdatePending.store (true, std::memory_order_release); }
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    float getProgress (const PeriodPositions& positions) const noexcept;
+    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting depth { 25.0f }, depthRange { 25.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting rate { 1.0f }, rateRange { 1.0f };
-    Setting feedback { 0.0f }, feedbackRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting depth{25.0f}, depthRange{25.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting rate{1.0f}, rateRange{1.0f};
+    Setting feedback{0.0f}, feedbackRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
+    static constexpr int ringSize = 4096;
+
+    struct Ring
+    {
+        std::array<float, ringSize> buffer{};
+        int writeIndex = 0;
+    };
+
+    struct Lfo
+    {
+        float sampleRate = 44100.0f;
+        float rate = 1.0f;  // Hz
+        float phase = 0.0f; // radians
+        float phaseIncrement = 0.0f;
+    };
+
+    struct DcBlocker
+    {
+        float previousInput = 0.0f;
+        float previousOutput = 0.0f;
+    };
+
+    // Both LFOs take the stored rate. Audio thread only: other threads ask through
+    // requestLfoRateUpdate, so the LFOs are never written from two threads.
+    void updateLfoRate() noexcept;
+
     float sampleRate = 44100.0f;
-    RelaxedAtomic<bool> lfoRateUpdatePending { false };
+    std::array<Ring, 2> rings{};
+    std::array<Lfo, 2> lfos{};
+    std::array<float, 2> feedbackState{};
+    std::array<DcBlocker, 2> dcBlock{};
+
+    std::atomic<bool> lfoRateUpdatePending{false};
 };

@@ -1,15 +1,96 @@
 #include "engine/modules/PhaserModule.h"
 
+using namespace modulesupport;
+
 void PhaserModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+
+    if (sampleRate > 0.0f)
+    {
+        const auto nyquist = sampleRate * 0.5f;
+        sweepLow = std::clamp (200.0f / nyquist, 0.0001f, 0.9999f);
+        sweepHigh = std::clamp (4000.0f / nyquist, 0.0001f, 0.9999f);
+
+        for (auto& lfo : lfos)
+        {
+            lfo.sampleRate = sampleRate;
+            lfo.phaseIncrement = lfo.rate * twoPi / sampleRate;
+        }
+    }
+
+    reset();
 }
 
 void PhaserModule::reset() noexcept
 {
+    // The coefficients stay: the next processed sample sets them anyway.
+    for (auto& channelStages : stages)
+        for (auto& stage : channelStages)
+            stage.state = 0.0f;
+
+    lfos[0].phase = 0.0f;
+    lfos[1].phase = pi * 0.5f;
+    feedbackState.fill (0.0f);
 }
 
-float PhaserModule::processSample (float sample, int, int, int, int, int) noexcept
+float PhaserModule::getProgress (const PeriodPositions& positions) const noexcept
 {
-    return sample;
+    return followedProgress (followMode, refreshItemFollows, positions);
+}
+
+float PhaserModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
+{
+    return glide (value, rangeValue, getProgress (positions));
+}
+
+float PhaserModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                   int refreshLength) noexcept
+{
+    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+
+    const auto in = dbToGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto m = glide (mix, mixRange, progress);
+    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+
+    // At mix 0 stages, LFOs and feedback keep their state.
+    if (isMixOff (m))
+        return clampUnit (in * outputGain);
+
+    const auto dep = glide (depth, depthRange, progress);
+    const auto r = glide (rate, rateRange, progress);
+    const auto c = (size_t)std::clamp (channel, 0, 1);
+
+    auto& lfo = lfos[c];
+    lfo.rate = std::clamp (r, 0.01f, 50.0f);
+    lfo.phaseIncrement = lfo.rate * twoPi / lfo.sampleRate;
+
+    const auto s = std::sin (lfo.phase);
+    lfo.phase += lfo.phaseIncrement;
+    if (lfo.phase >= twoPi)
+        lfo.phase -= twoPi;
+
+    const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) * (dep / 100.0f);
+    const auto a = std::clamp ((1.0f - w) / (w + 1.0f), -0.99f, 0.99f);
+
+    auto& channelStages = stages[c];
+    for (auto& stage : channelStages)
+        stage.coefficient = a;
+
+    // The feedback passes through tanh, which keeps the loop bounded.
+    auto v = std::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
+
+    const auto numStages = std::min (static_cast<int> (order.load()), maximumStages);
+    for (int n = 0; n < numStages; ++n)
+    {
+        auto& stage = channelStages[(size_t)n];
+        const auto y = stage.state - stage.coefficient * v;
+        stage.state = stage.coefficient * y + v;
+        v = y;
+    }
+
+    feedbackState[c] = v;
+
+    // The dry signal stays at full level; the output gain applies to the whole result.
+    return clampUnit ((in + v * m / 100.0f) * outputGain);
 }

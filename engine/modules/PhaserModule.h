@@ -4,7 +4,11 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Swept first-order all-pass chain with feedback.
+#include <array>
+
+// One to six first-order all-pass stages whose common coefficient an LFO sweeps between 200 Hz
+// and 4 kHz, with a saturated feedback path; the chain output is added to the dry signal. Each
+// channel has its own stages, LFO and feedback; the two LFOs run a quarter cycle apart.
 class PhaserModule
 {
 public:
@@ -13,17 +17,44 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    float getProgress (const PeriodPositions& positions) const noexcept;
+    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting depth { 25.0f }, depthRange { 25.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting rate { 1.0f }, rateRange { 1.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
-    Setting order { 2.0f };
+    FollowChoice followMode{0};
+    Setting depth{25.0f}, depthRange{25.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting rate{1.0f}, rateRange{1.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
+    Setting order{2.0f}; // number of stages, no range twin
 
 private:
+    static constexpr int maximumStages = 6;
+
+    struct AllPassStage
+    {
+        float coefficient = 0.0f;
+        float state = 0.0f;
+    };
+
+    struct Lfo
+    {
+        float sampleRate = 44100.0f;
+        float rate = 1.0f;  // Hz
+        float phase = 0.0f; // radians
+        float phaseIncrement = 0.0f;
+    };
+
     float sampleRate = 44100.0f;
+    std::array<std::array<AllPassStage, maximumStages>, 2> stages{};
+    std::array<Lfo, 2> lfos{};
+    std::array<float, 2> feedbackState{};
+
+    // 200 Hz and 4 kHz as fractions of half the sample rate.
+    float sweepLow = 0.0f;
+    float sweepHigh = 0.0f;
 };

@@ -1,15 +1,139 @@
 #include "engine/modules/TapeSimModule.h"
 
+using namespace modulesupport;
+
 void TapeSimModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+
+    // Each line only ever uses its own channel 0.
+    const juce::dsp::ProcessSpec lineSpec{spec.sampleRate, spec.maximumBlockSize, 1};
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        delayLines[(size_t)ch].prepare (lineSpec);
+        delayLines[(size_t)ch].setMaximumDelayInSamples (static_cast<int> (spec.sampleRate * 0.01) + 1);
+        delayLines[(size_t)ch].reset();
+        lowPass[(size_t)ch].reset();
+        highPass[(size_t)ch].reset();
+    }
+
+    updateFilters();
+    reset();
 }
 
 void TapeSimModule::reset() noexcept
 {
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        delayLines[(size_t)ch].reset();
+        lowPass[(size_t)ch].reset();
+        highPass[(size_t)ch].reset();
+        hissPhase[(size_t)ch] = 0.0f;
+    }
+
+    wowPhase = 0.0f;
+    flutterPhase = 0.0f;
 }
 
-float TapeSimModule::processSample (float sample, int, int, int, int, int) noexcept
+void TapeSimModule::updateFilters() noexcept
 {
-    return sample;
+    if (sampleRate <= 0.0f)
+        return;
+
+    using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
+
+    // Cut-offs stay below 0.45 of the sample rate at low rates.
+    const auto highPassCoefficients =
+        Coefficients::makeHighPass (sampleRate, std::min (sampleRate * 0.45f, 35.0f), 0.707f);
+    const auto lowPassCoefficients =
+        Coefficients::makeLowPass (sampleRate, std::min (sampleRate * 0.45f, 15000.0f), 0.707f);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        highPass[(size_t)ch].setCoefficients (highPassCoefficients);
+        lowPass[(size_t)ch].setCoefficients (lowPassCoefficients);
+    }
+}
+
+float TapeSimModule::getProgress (const PeriodPositions& positions) const noexcept
+{
+    return followedProgress (followMode, refreshItemFollows, positions);
+}
+
+float TapeSimModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
+{
+    return glide (value, rangeValue, getProgress (positions));
+}
+
+float TapeSimModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
+                                    int refreshPosition, int refreshLength) noexcept
+{
+    if (channel < 0 || channel >= numChannels)
+        return sample;
+
+    const auto ch = (size_t)channel;
+    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+
+    const auto in = dbToGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto m = glide (mix, mixRange, progress);
+    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+
+    // At mix 0 the delay line is not fed and no phase moves.
+    if (isMixOff (m))
+        return clampUnit (in * outputGain);
+
+    const auto w = glide (wow, wowRange, progress);
+    const auto f = glide (flutter, flutterRange, progress);
+
+    auto t = lowPass[ch].processSample (highPass[ch].processSample (in));
+
+    // More wobble drives the tape harder; the divisor keeps the peak level in check.
+    const auto u = (w + f) * 0.005f;
+    if (u >= 0.001f)
+        t = std::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
+
+    delayLines[ch].pushSample (0, t);
+
+    if (channel == 0)
+    {
+        wowPhase += 0.5f / sampleRate;
+        if (wowPhase >= 1.0f)
+            wowPhase -= 1.0f;
+
+        flutterPhase += 15.0f / sampleRate;
+        if (flutterPhase >= 1.0f)
+            flutterPhase -= 1.0f;
+    }
+
+    const auto wowAmount = w * 0.01f;
+    const auto wowTerm = wowAmount < 0.001f ? 0.0f : wowAmount * std::sin (twoPi * wowPhase);
+
+    const auto flutterAmount = f * 0.01f;
+    auto flutterTerm = 0.0f;
+    if (flutterAmount >= 0.001f)
+    {
+        const auto theta = twoPi * flutterPhase;
+        flutterTerm =
+            flutterAmount * (0.3f * std::sin (3.0f * theta) + std::sin (theta) + 0.1f * std::sin (7.0f * theta)) * 0.5f;
+    }
+
+    // Around one sample of delay, swinging up to 1 ms either way.
+    const auto delay =
+        std::clamp ((flutterTerm + wowTerm) * 0.01f * sampleRate * 0.1f + 1.0f, 0.1f, sampleRate * 0.01f);
+    const auto delayed = delayLines[ch].popSample (0, delay);
+
+    auto hiss = 0.0f;
+    const auto h = w * 0.005f;
+    if (h >= 0.001f)
+    {
+        hissPhase[ch] += h * 0.1f;
+        if (hissPhase[ch] >= 1.0f)
+            hissPhase[ch] -= 1.0f;
+
+        hiss = std::sin (twoPi * hissPhase[ch]) * hissNoise.nextBipolar() * h * 0.1f;
+    }
+
+    // The output gain applies to the wet part only.
+    return clampUnit (in + (outputGain * (delayed + hiss) - in) * m * 0.01f);
 }

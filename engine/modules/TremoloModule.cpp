@@ -1,15 +1,55 @@
 #include "engine/modules/TremoloModule.h"
 
+using namespace modulesupport;
+
 void TremoloModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    phase = 0.0f;
     sampleRate = static_cast<float> (spec.sampleRate);
 }
 
 void TremoloModule::reset() noexcept
 {
+    phase = 0.0f;
 }
 
-float TremoloModule::processSample (float sample, int, int, int, int, int) noexcept
+float TremoloModule::getProgress (const PeriodPositions& positions) const noexcept
 {
-    return sample;
+    return followedProgress (followMode, refreshItemFollows, positions);
+}
+
+float TremoloModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
+{
+    return glide (value, rangeValue, getProgress (positions));
+}
+
+float TremoloModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
+                                    int refreshPosition, int refreshLength) noexcept
+{
+    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+
+    const auto in = dbToGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto m = glide (mix, mixRange, progress);
+    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+
+    // At mix 0 the phase stands still.
+    if (isMixOff (m))
+        return clampUnit (in * outputGain);
+
+    const auto d = glide (depth, depthRange, progress);
+
+    // Both channels of a frame use the phase that channel 0 has just advanced.
+    if (channel == 0)
+    {
+        phase += glide (speed, speedRange, progress) / sampleRate;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+    }
+
+    const auto k = std::clamp (d * 0.01f, 0.0f, 1.0f);
+    const auto level = 1.0f - k * 0.5f + k * std::sin (twoPi * phase) * 0.5f;
+    const auto wet = level * in;
+
+    // The output gain applies to the wet part only.
+    return clampUnit (in + (outputGain * wet - in) * m * 0.01f);
 }

@@ -4,7 +4,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Level modulation by a sine.
+// Level modulation by a sine that swings the gain between 1 - depth and 1.
 class TremoloModule
 {
 public:
@@ -13,16 +13,21 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    float getProgress (const PeriodPositions& positions) const noexcept;
+    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting speed { 4.0f }, speedRange { 4.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting depth { 50.0f }, depthRange { 50.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting speed{4.0f}, speedRange{4.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting depth{50.0f}, depthRange{50.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
     float sampleRate = 44100.0f;
+    float phase = 0.0f; // cycles, shared by all channels and advanced by channel 0
 };

@@ -4,7 +4,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Pitch vibrato from a sine-modulated delay.
+// Pitch vibrato from a sine-modulated delay of up to 50 ms.
 class VibratoModule
 {
 public:
@@ -13,16 +13,29 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    float getProgress (const PeriodPositions& positions) const noexcept;
+    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting rate { 1.0f }, rateRange { 1.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting depth { 50.0f }, depthRange { 50.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting rate{1.0f}, rateRange{1.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting depth{50.0f}, depthRange{50.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
+    // Channels 0 and 1 have a row each; higher channels share row 1.
+    static constexpr int numRows = 2;
+
     float sampleRate = 44100.0f;
+
+    // Always two rows, whatever the prepared channel count, so processing never has to widen it.
+    juce::AudioBuffer<float> delayBuffer;
+    int writeIndex = 0; // shared by both rows
+    int bufferLength = 0;
+    float lfoPhase = 0.0f; // radians
 };
