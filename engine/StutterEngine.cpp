@@ -384,6 +384,7 @@ bool StutterEngine::prepareModule (ModuleId module) noexcept
     try
     {
         visitModule (*this, module, [&spec] (auto& m) { m.prepare (spec); });
+        preparations[(size_t) indexOf (module)].fetch_add (1);
         return true;
     }
     catch (...)

@@ -71,6 +71,9 @@ public:
     bool isModuleAtDefault (ModuleId module) const noexcept;
     bool isModuleActive (ModuleId module) const noexcept { return activeFlags[(size_t) indexOf (module)].load(); }
 
+    // How often the module has been prepared since construction.
+    int getPreparationCount (ModuleId module) const noexcept { return preparations[(size_t) indexOf (module)].load(); }
+
     //==============================================================================
     // The 24 modules in chain order, named by their parameter prefixes.
     GateModule gate;
@@ -156,6 +159,7 @@ private:
 
     // A module is prepared by one thread at a time; its flag is set only after its preparation.
     std::array<std::atomic<bool>, numModules> preparing {};
+    std::array<std::atomic<int>, numModules> preparations {};
 
     // Read by whichever thread switches a module on.
     RelaxedAtomic<float> sampleRate { 44100.0f };

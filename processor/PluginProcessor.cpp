@@ -18,18 +18,21 @@ bool isFiniteNumber (const juce::String& text)
     return end == utf8.c_str() + utf8.size() && std::isfinite (value);
 }
 
-// Drops every parameter entry whose value is missing or not a finite number, so such a value
-// never reaches its parameter; the parameter keeps its current value.
-void removeUnusableValues (juce::XmlElement& state)
+// An entry whose value is missing or not a finite number would reach its parameter as NaN,
+// infinity or a default; it gets the parameter's current value instead, so the parameter keeps
+// it. (Dropping the entry is not enough: the parameter state resets a parameter that the new
+// state does not mention to its default.)
+void replaceUnusableValues (juce::XmlElement& state, const juce::AudioProcessorValueTreeState& parameters)
 {
-    for (auto* child = state.getFirstChildElement(); child != nullptr;)
+    for (auto* child : state.getChildIterator())
     {
-        auto* next = child->getNextElement();
+        if (isFiniteNumber (child->getStringAttribute ("value")))
+            continue;
 
-        if (! isFiniteNumber (child->getStringAttribute ("value")))
-            state.removeChildElement (child, true);
-
-        child = next;
+        if (const auto* current = parameters.getRawParameterValue (child->getStringAttribute ("id")))
+            child->setAttribute ("value", static_cast<double> (current->load()));
+        else
+            child->removeAttribute ("value");
     }
 }
 
@@ -273,7 +276,7 @@ void QNRivetfallAudioProcessor::setStateInformation (const void* data, int sizeI
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    removeUnusableValues (*xml);
+    replaceUnusableValues (*xml, apvts);
     apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 

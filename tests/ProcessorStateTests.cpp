@@ -1,0 +1,204 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+using testsupport::setParameter;
+
+std::vector<float> allValues (const QNRivetfallAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (const auto& info : parameterTable())
+        values.push_back (processor.apvts.getRawParameterValue (info.id)->load());
+    return values;
+}
+
+// Moves every parameter to a legal value away from its default.
+void moveEveryParameter (QNRivetfallAudioProcessor& processor)
+{
+    for (auto* p : processor.getParameters())
+    {
+        const auto current = p->getValue();
+        p->setValueNotifyingHost (current < 0.5f ? 0.73f : 0.21f);
+    }
+}
+
+juce::MemoryBlock wrapState (const juce::String& xmlText, juce::uint32 magic = 0x21324356)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt ((int) magic);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+juce::String stateXml (const juce::String& root, const juce::String& children)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + ">" + children + "</" + root + ">";
+}
+} // namespace
+
+TEST (ProcessorState, SavedBlockHasTheBinaryLayout)
+{
+    QNRivetfallAudioProcessor processor;
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), 0x21324356u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (bytes + 8)));
+    EXPECT_TRUE (text.startsWith ("<?xml"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMETERS");
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    EXPECT_EQ (xml->getNumChildElements(), 277);
+
+    std::set<juce::String> ids;
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        EXPECT_TRUE (child->hasAttribute ("value"));
+        ids.insert (child->getStringAttribute ("id"));
+    }
+    EXPECT_EQ (ids.size(), 277u);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "mix")->getDoubleAttribute ("value"), 100.0);
+}
+
+TEST (ProcessorState, RoundTripRestoresEveryParameter)
+{
+    QNRivetfallAudioProcessor original;
+    moveEveryParameter (original);
+
+    juce::MemoryBlock block;
+    original.getStateInformation (block);
+
+    QNRivetfallAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+
+    const auto expected = allValues (original);
+    const auto actual = allValues (restored);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (actual[i], expected[i]) << parameterTable()[i].id;
+
+    EXPECT_NE (expected, allValues (QNRivetfallAudioProcessor()));
+}
+
+TEST (ProcessorState, RestoreBeforePreparationReachesTheEngine)
+{
+    QNRivetfallAudioProcessor original;
+    setParameter (original.apvts, "delayTime", 700.0f);
+    setParameter (original.apvts, "mix", 37.5f);
+    juce::MemoryBlock block;
+    original.getStateInformation (block);
+
+    QNRivetfallAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (restored.getEngine().delay.time.load(), 700.0f);
+    EXPECT_EQ (restored.getMixPercent(), 37.5f);
+}
+
+TEST (ProcessorState, MalformedBlocksChangeNothing)
+{
+    const auto changedMix = "<PARAM id=\"mix\" value=\"25.0\"/>";
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+    };
+
+    auto withLength = [] (juce::MemoryBlock block, juce::uint32 length)
+    {
+        auto* bytes = static_cast<juce::uint8*> (block.getData());
+        bytes[4] = (juce::uint8) (length & 0xff);
+        bytes[5] = (juce::uint8) ((length >> 8) & 0xff);
+        bytes[6] = (juce::uint8) ((length >> 16) & 0xff);
+        bytes[7] = (juce::uint8) ((length >> 24) & 0xff);
+        return block;
+    };
+
+    const auto valid = wrapState (stateXml ("PARAMETERS", changedMix));
+
+    const Case cases[] = {
+        { "7 bytes", juce::MemoryBlock (valid.getData(), 7) },
+        { "8 bytes", juce::MemoryBlock (valid.getData(), 8) },
+        { "another magic", wrapState (stateXml ("PARAMETERS", changedMix), 0x21324357) },
+        { "zero length", withLength (valid, 0) },
+        { "negative length", withLength (valid, 0x80000010u) },
+        { "text that is not XML", wrapState ("this is not xml <<<") },
+        { "unfinished XML", wrapState ("<PARAMETERS><PARAM id=\"mix\" value=\"25\"") },
+        { "another root", wrapState (stateXml ("PRESET", changedMix)) },
+        { "non-finite value", wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"nan\"/>")) },
+        { "infinite value", wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"inf\"/>")) },
+        { "negative infinity", wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"-inf\"/>")) },
+        { "text for a value", wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"loud\"/>")) },
+        { "missing value", wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\"/>")) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        QNRivetfallAudioProcessor processor;
+        setParameter (processor.apvts, "mix", 60.0f);
+        const auto before = allValues (processor);
+
+        processor.setStateInformation (c.block.getData(), (int) c.block.getSize());
+        EXPECT_EQ (allValues (processor), before);
+        EXPECT_EQ (processor.getMixPercent(), 60.0f);
+    }
+
+    QNRivetfallAudioProcessor processor;
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_EQ (allValues (processor), allValues (QNRivetfallAudioProcessor()));
+}
+
+TEST (ProcessorState, NonFiniteValuesAreSkippedAndTheRestKept)
+{
+    QNRivetfallAudioProcessor processor;
+    setParameter (processor.apvts, "gateMix", 40.0f);
+
+    const auto block = wrapState (stateXml ("PARAMETERS", "<PARAM id=\"gateMix\" value=\"NaN\"/>"
+                                                          "<PARAM id=\"delayTime\" value=\"900\"/>"
+                                                          "<PARAM id=\"output\" value=\"-inf\"/>"));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("gateMix")->load(), 40.0f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("delayTime")->load(), 900.0f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("output")->load(), 0.0f);
+    EXPECT_EQ (processor.getEngine().gate.mix.load(), 40.0f);
+}
+
+TEST (ProcessorState, AcceptsRootInAnyLetterCaseAndAShortLengthField)
+{
+    QNRivetfallAudioProcessor processor;
+    const auto lower = wrapState (stateXml ("parameters", "<PARAM id=\"mix\" value=\"25\"/>"));
+    processor.setStateInformation (lower.getData(), (int) lower.getSize());
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("mix")->load(), 25.0f);
+
+    // A length field larger than the block uses the bytes that are there.
+    auto longer = wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"75\"/>"));
+    static_cast<juce::uint8*> (longer.getData())[5] = 0x40;
+    processor.setStateInformation (longer.getData(), (int) longer.getSize());
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("mix")->load(), 75.0f);
+}
+
+TEST (ProcessorState, UnknownIdsAreSkipped)
+{
+    QNRivetfallAudioProcessor processor;
+    const auto block = wrapState (stateXml ("PARAMETERS", "<PARAM id=\"noSuchThing\" value=\"5\"/><PARAM id=\"mix\" value=\"20\"/>"));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("mix")->load(), 20.0f);
+}
