@@ -1,15 +1,3 @@
 #include "engine/modules/LoPassModule.h"
 
-void LoPassModule::prepare (const juce::dsp::ProcessSpec& spec)
-{
-    sampleRate = static_cast<float> (spec.sampleRate);
-}
-
-void LoPassModule::reset() noexcept
-{
-}
-
-float LoPassModule::processSample (float sample, int, int, int, int, int) noexcept
-{
-    return sample;
-}
+template class PassFilterModule<PassFilterKind::lowPass>;

@@ -1,34 +1,70 @@
 #pragma once
 
+#include "engine/EdgeFade.h"
 #include "engine/ModuleSupport.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
-// Imposes one of seven recorded ducking envelopes, stretched over the followed period.
+#include <array>
+#include <atomic>
+#include <cstddef>
+
+// Imposes one of seven recorded ducking envelopes, stretched over the followed period, as if a
+// sidechain compressor keyed by a kick drum were pumping the signal. Its glided settings are
+// smoothed by ramps, and the enveloped signal is faded at the edges of the followed period.
 class SidechainModule
 {
 public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
 
+    static constexpr int numShapes = 7;
+
+    // Decodes the seven embedded recordings; the only work done before preparation.
+    SidechainModule();
+
     void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Audio thread (or before processing starts): the ramps jump to the settings' own values.
     void reset() noexcept;
 
     // Asked for by the follow setter on any thread when the follow choice changes; done on the
     // audio thread before the next processed sample.
-    void requestReset() noexcept { resetPending = true; }
-    float processSample (float sample, int slicePosition, int stutterLength, int refreshPosition, int refreshLength, bool isPlaying,
-                         int cycleStutterLength, int cycleRefreshLength) noexcept;
+    void requestReset() noexcept { resetPending.store (true, std::memory_order_release); }
+    float processSample (float sample, int slicePosition, int stutterLength, int refreshPosition, int refreshLength,
+                         bool isPlaying, int cycleStutterLength, int cycleRefreshLength) noexcept;
+
+    float getProgress (const PeriodPositions& positions) const noexcept;
+
+    // The decoded envelope of a shape index (limited to 0 to 6); never changed after construction.
+    const juce::AudioBuffer<float>& getShape (int index) const noexcept;
+
+    // The embedded recording of a shape index (limited to 0 to 6): a 16-bit stereo WAV file.
+    struct Recording
+    {
+        const void* data = nullptr;
+        std::size_t size = 0;
+    };
+    static Recording getRecording (int index) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting vol { -60.1f }, volRange { -60.1f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
-    Setting shape { 0.0f };
+    FollowChoice followMode{0};
+    Setting vol{-60.1f}, volRange{-60.1f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
+    Setting shape{0.0f};
 
 private:
+    void loadShape (const Recording& recording, juce::AudioBuffer<float>& destination);
+    float envelopeAt (int slicePosition, int refreshPosition, bool isPlaying, int cycleStutterLength,
+                      int cycleRefreshLength) const noexcept;
+
     float sampleRate = 44100.0f;
-    RelaxedAtomic<bool> resetPending { false };
+    EdgeFade edgeFade;
+    juce::SmoothedValue<float> mixRamp{0.0f}, volRamp{0.0f}, inputRamp{0.0f}, outputRamp{0.0f};
+    juce::AudioFormatManager formatManager;
+    std::array<juce::AudioBuffer<float>, numShapes> shapes;
+    std::atomic<bool> resetPending{false};
 };

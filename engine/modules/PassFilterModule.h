@@ -1,0 +1,253 @@
+#pragma once
+
+#include "engine/IirStage.h"
+#include "engine/ModuleSupport.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+// The low-pass and high-pass modules are one resonant filter: a cascade of four stages per
+// channel whose first stage carries the resonance, with a soft shaper after it. They differ only
+// in the type of their stages and in whether their input and output gains glide.
+enum class PassFilterKind
+{
+    lowPass,
+    highPass
+};
+
+template <PassFilterKind kind> class PassFilterModule
+{
+public:
+    // The follow choice's "Refresh" item selects this period, "Stutter" the other.
+    static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
+
+    // The high-pass keeps its input and output gains at their own values; its range twins are
+    // stored but not heard.
+    static constexpr bool gainsGlide = kind == PassFilterKind::lowPass;
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset() noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // Limits the cut-off (20 Hz up to 0.45 of the sample rate, at most 20 kHz), the resonance
+    // (0.1 to 18) and the cascade layout (0 to 4), then retunes both channels' cascades.
+    void updateFilters (float frequency, float resonance, int slopeIndex) noexcept;
+
+    float getProgress (const PeriodPositions& positions) const noexcept;
+
+    // Settings, written by the engine's setters on any thread.
+    FollowChoice followMode{0};
+    Setting freq{8000.0f}, freqRange{8000.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting q{0.707f}, qRange{0.707f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
+    Setting slope{2.0f};
+
+private:
+    using Cascade = std::array<IirStage, 4>;
+    using Makers = juce::dsp::IIR::ArrayCoefficients<float>;
+
+    static std::array<float, 6> secondOrder (double rate, float frequency) noexcept;
+    static std::array<float, 6> secondOrder (double rate, float frequency, float resonance) noexcept;
+    static std::array<float, 4> firstOrder (double rate, float frequency) noexcept;
+
+    void clearFilterState() noexcept;
+
+    float sampleRate = 44100.0f;
+    std::array<Cascade, 2> filterChains;
+    juce::SmoothedValue<float> freqRamp{0.0f}, qRamp{0.0f};
+    float lastFreq = 0.0f;
+    float lastQ = 0.0f;
+};
+
+//==============================================================================
+namespace passfilter
+{
+// Ramps that smooth the glided cut-off and resonance run over 10 ms of calls.
+constexpr double rampSeconds = 0.01;
+
+// Moves of the smoothed values below these retune nothing.
+constexpr float frequencyStep = 0.1f;
+constexpr float resonanceStep = 0.001f;
+
+constexpr float lowestFrequency = 20.0f;
+constexpr float highestFrequency = 20000.0f;
+constexpr float highestFrequencyFraction = 0.45f;
+constexpr float lowestResonance = 0.1f;
+constexpr float highestResonance = 18.0f;
+constexpr float stageResonance = 0.707f;
+
+// A soft knee above two thirds of full scale; past the square root of 3 the curve turns over
+// and the module's final clamp bounds it.
+inline float shape (float v) noexcept
+{
+    const auto magnitude = std::abs (v);
+
+    if (magnitude <= 0.667f)
+        return v;
+
+    const auto sign = v < 0.0f ? -1.0f : 1.0f;
+    return sign * (1.5f * magnitude - 0.5f * magnitude * magnitude * magnitude);
+}
+
+// Nearest and truncated integers of a layout value, limited before the conversion so that no
+// value can overflow it.
+inline int roundedLayout (float value) noexcept
+{
+    return juce::roundToInt (std::clamp (value, 0.0f, 4.0f));
+}
+
+inline int truncatedLayout (float value) noexcept
+{
+    return value >= 0.0f ? static_cast<int> (std::min (value, 4.0f)) : 0;
+}
+} // namespace passfilter
+
+template <PassFilterKind kind>
+std::array<float, 6> PassFilterModule<kind>::secondOrder (double rate, float frequency) noexcept
+{
+    return kind == PassFilterKind::lowPass ? Makers::makeLowPass (rate, frequency)
+                                           : Makers::makeHighPass (rate, frequency);
+}
+
+template <PassFilterKind kind>
+std::array<float, 6> PassFilterModule<kind>::secondOrder (double rate, float frequency, float resonance) noexcept
+{
+    return kind == PassFilterKind::lowPass ? Makers::makeLowPass (rate, frequency, resonance)
+                                           : Makers::makeHighPass (rate, frequency, resonance);
+}
+
+template <PassFilterKind kind>
+std::array<float, 4> PassFilterModule<kind>::firstOrder (double rate, float frequency) noexcept
+{
+    return kind == PassFilterKind::lowPass ? Makers::makeFirstOrderLowPass (rate, frequency)
+                                           : Makers::makeFirstOrderHighPass (rate, frequency);
+}
+
+template <PassFilterKind kind> void PassFilterModule<kind>::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = static_cast<float> (spec.sampleRate);
+    clearFilterState();
+
+    const auto rampSteps = static_cast<int> (std::floor (sampleRate * passfilter::rampSeconds));
+    freqRamp.reset (rampSteps);
+    qRamp.reset (rampSteps);
+
+    reset();
+}
+
+template <PassFilterKind kind> void PassFilterModule<kind>::reset() noexcept
+{
+    clearFilterState();
+
+    const float f = freq;
+    const float resonance = q;
+    freqRamp.setCurrentAndTargetValue (f);
+    qRamp.setCurrentAndTargetValue (resonance);
+    lastFreq = f;
+    lastQ = resonance;
+
+    // A playback restart is the only place where a change of the layout alone is heard.
+    updateFilters (f, resonance, passfilter::truncatedLayout (slope));
+}
+
+template <PassFilterKind kind> void PassFilterModule<kind>::clearFilterState() noexcept
+{
+    for (auto& chain : filterChains)
+        for (auto& stage : chain)
+            stage.reset();
+}
+
+template <PassFilterKind kind>
+void PassFilterModule<kind>::updateFilters (float frequency, float resonance, int slopeIndex) noexcept
+{
+    using namespace passfilter;
+
+    if (sampleRate <= 0.0f)
+        return;
+
+    const auto f = frequency < lowestFrequency
+                       ? lowestFrequency
+                       : std::min ({frequency, sampleRate * highestFrequencyFraction, highestFrequency});
+    const auto r = std::clamp (resonance, lowestResonance, highestResonance);
+    const auto layout = std::clamp (slopeIndex, 0, 4);
+    const auto rate = static_cast<double> (sampleRate);
+
+    // Every stage starts as a Butterworth section; the first carries the resonance and the layout
+    // decides the types of the other three. Each distinct design is computed once and shared by
+    // both channels. The array makers allocate nothing, so this may run on the audio thread; a
+    // stage whose order changes starts from a clear state.
+    const auto butterworth = secondOrder (rate, f);
+    const auto resonant = secondOrder (rate, f, r);
+    const auto fixedQ = layout >= 2 ? secondOrder (rate, f, stageResonance) : butterworth;
+    const auto firstOrderStage = layout == 1 || layout == 3 ? firstOrder (rate, f) : std::array<float, 4>{};
+
+    for (auto& chain : filterChains)
+    {
+        chain[0].setCoefficients (resonant);
+
+        if (layout == 1)
+            chain[1].setCoefficients (firstOrderStage);
+        else
+            chain[1].setCoefficients (layout >= 2 ? fixedQ : butterworth);
+
+        if (layout == 3)
+            chain[2].setCoefficients (firstOrderStage);
+        else
+            chain[2].setCoefficients (layout == 4 ? fixedQ : butterworth);
+
+        chain[3].setCoefficients (layout == 4 ? fixedQ : butterworth);
+    }
+}
+
+template <PassFilterKind kind>
+float PassFilterModule<kind>::getProgress (const PeriodPositions& positions) const noexcept
+{
+    return modulesupport::followedProgress (followMode, refreshItemFollows, positions);
+}
+
+template <PassFilterKind kind>
+float PassFilterModule<kind>::processSample (float sample, int channel, int slicePosition, int stutterLength,
+                                             int refreshPosition, int refreshLength) noexcept
+{
+    using namespace modulesupport;
+
+    // Channels map onto the two cascades by their lowest bit.
+    auto& chain = filterChains[static_cast<size_t> (channel & 1)];
+
+    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    const auto inputDb = gainsGlide ? glide (input, inputRange, progress) : input.load();
+    const auto dry = clampUnit (sample) * dbToGain (inputDb);
+    const auto m = glide (mix, mixRange, progress);
+
+    // Off: the filters do not run and their state holds; the output gain is the setting's own.
+    if (isMixOff (m))
+        return clampUnit (dry * dbToGain (output));
+
+    freqRamp.setTargetValue (glide (freq, freqRange, progress));
+    qRamp.setTargetValue (glide (q, qRange, progress));
+    const auto f = freqRamp.getNextValue();
+    const auto resonance = qRamp.getNextValue();
+
+    // The layout alone does not retune: only a move of the smoothed cut-off or resonance does.
+    if (std::abs (f - lastFreq) > passfilter::frequencyStep || std::abs (resonance - lastQ) > passfilter::resonanceStep)
+    {
+        updateFilters (f, resonance, passfilter::roundedLayout (slope));
+        lastFreq = f;
+        lastQ = resonance;
+    }
+
+    auto v = dry;
+    for (auto& stage : chain)
+        v = stage.processSample (v);
+
+    const auto wet = passfilter::shape (v);
+    const auto outputDb = gainsGlide ? glide (output, outputRange, progress) : output.load();
+    return clampUnit (mixPercent (dry, wet, m) * dbToGain (outputDb));
+}
+
+extern template class PassFilterModule<PassFilterKind::lowPass>;
+extern template class PassFilterModule<PassFilterKind::highPass>;

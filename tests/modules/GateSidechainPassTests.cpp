@@ -1,0 +1,1047 @@
+// The gate, sidechain envelope, low-pass and high-pass modules, each driven directly with the
+// positions the engine would hand it. Expected values are worked out here from the modules'
+// formulas: one-pole envelopes, the stretched envelope recording with linear interpolation, the
+// edge fades, and the analytic magnitude of the filter cascades.
+
+#include "engine/modules/GateModule.h"
+#include "engine/modules/HiPassModule.h"
+#include "engine/modules/LoPassModule.h"
+#include "engine/modules/SidechainModule.h"
+#include "support/AllocationCounter.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <type_traits>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+juce::dsp::ProcessSpec specAt (double rate)
+{
+    return {rate, 512, 2};
+}
+
+double gainOf (double decibels)
+{
+    return std::pow (10.0, decibels / 20.0);
+}
+
+bool sameBits (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
+// A deterministic noise sample in [-amplitude, amplitude].
+float noiseAt (int i, float amplitude)
+{
+    auto x = static_cast<std::uint32_t> (i) * 2654435761u + 12345u;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    return amplitude * (static_cast<float> (x % 20001u) / 10000.0f - 1.0f);
+}
+
+template <typename Module> float processAt (Module& module, float x, int channel, const PeriodPositions& p)
+{
+    if constexpr (std::is_same_v<Module, SidechainModule>)
+        return module.processSample (x, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength, true,
+                                     p.stutterLength, p.refreshLength);
+    else
+        return module.processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength);
+}
+
+//==============================================================================
+// Gate
+
+// exp(-1 / (t · 0.001 · rate)), capped at 0.999; times under 0.1 ms count as 0.1 ms.
+double onePole (double ms, double rate)
+{
+    return std::min (std::exp (-1.0 / (std::max (ms, 0.1) * 0.001 * rate)), 0.999);
+}
+
+class Gate : public testing::Test
+{
+protected:
+    GateModule gate;
+
+    void prepare (double rate, float attackMs = 1.0f, float releaseMs = 50.0f, float mix = 100.0f)
+    {
+        gate.attack = attackMs;
+        gate.attackRange = attackMs;
+        gate.release = releaseMs;
+        gate.releaseRange = releaseMs;
+        gate.mix = mix;
+        gate.mixRange = mix;
+        gate.prepare (specAt (rate));
+    }
+
+    float run (float x, int channel = 0) { return gate.processSample (x, channel, 500, 1000, 500, 1000); }
+};
+
+TEST_F (Gate, EnvelopeOpensAndClosesWithItsOnePoleCoefficients)
+{
+    struct Case
+    {
+        float attackMs, releaseMs;
+        double rate;
+    };
+
+    // Plain times, a time under the 0.1 ms floor, and times beyond the 0.999 cap.
+    for (const auto c : {Case{1.0f, 50.0f, 44100.0}, Case{0.5f, 0.2f, 48000.0}, Case{0.05f, 2.0f, 96000.0},
+                         Case{30.0f, 5.0f, 44100.0}})
+    {
+        SCOPED_TRACE (testing::Message() << "attack " << c.attackMs << " release " << c.releaseMs << " at " << c.rate);
+        prepare (c.rate, c.attackMs, c.releaseMs);
+        const auto attackCoefficient = onePole (c.attackMs, c.rate);
+        const auto releaseCoefficient = onePole (c.releaseMs, c.rate);
+
+        // Loud (-6 dB, above the -30 dB threshold): the envelope rises from 0 towards 1.
+        double envelope = 0.0;
+        for (int n = 0; n < 12; ++n)
+        {
+            envelope = 1.0 - std::pow (attackCoefficient, n + 1);
+            EXPECT_NEAR (run (0.5f), 0.5 * envelope, 1.0e-5) << "loud sample " << n;
+        }
+
+        // Quiet (-60 dB): it falls back towards 0, and the wet signal with it.
+        for (int n = 0; n < 12; ++n)
+        {
+            envelope *= releaseCoefficient;
+            EXPECT_NEAR (run (0.001f), 0.001 * envelope, 1.0e-8) << "quiet sample " << n;
+        }
+    }
+}
+
+TEST_F (Gate, OpensOnlyForALevelStrictlyAboveTheThreshold)
+{
+    struct Case
+    {
+        float x, thresholdDb, inputDb;
+        bool opens;
+    };
+
+    const Case cases[] = {
+        {0.11f, -20.0f, 0.0f, true},                               // -19.2 dB
+        {0.09f, -20.0f, 0.0f, false},                              // -20.9 dB
+        {1.0f, 0.0f, 0.0f, false},                                 // level equal to the threshold counts as below
+        {1.0f, -0.01f, 0.0f, true},   {-1.0f, -0.01f, 0.0f, true}, // the magnitude is what counts
+        {0.05f, -20.0f, 12.0f, true},                              // the input gain raises the detected level
+        {0.0f, -80.0f, 0.0f, false},                               // silence is -100 dB, below every threshold
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "x " << c.x << " threshold " << c.thresholdDb << " input " << c.inputDb);
+        gate.threshold = c.thresholdDb;
+        gate.thresholdRange = c.thresholdDb;
+        gate.input = c.inputDb;
+        gate.inputRange = c.inputDb;
+        prepare (48000.0);
+
+        const auto firstStep = 1.0 - onePole (1.0, 48000.0);
+        const auto expected = c.opens ? c.x * gainOf (c.inputDb) * firstStep : 0.0;
+        EXPECT_NEAR (run (c.x), expected, 1.0e-6);
+    }
+}
+
+TEST_F (Gate, MixOffPassesTheInputBitForBitAndHoldsTheEnvelope)
+{
+    struct Case
+    {
+        float mix, mixRange, inputDb, outputDb;
+    };
+
+    // Mix 0 at both ends, a range within the glide tolerance, and a mix within 0.001 of 0, each
+    // with gains that would otherwise change the sample.
+    for (const auto c : {Case{0.0f, 0.0f, 0.0f, 0.0f}, Case{0.0f, 0.0f, 24.0f, -60.0f},
+                         Case{0.0f, 0.0005f, 12.0f, 12.0f}, Case{0.0005f, 0.0005f, -6.0f, 6.0f}})
+    {
+        SCOPED_TRACE (testing::Message() << "mix " << c.mix << " to " << c.mixRange);
+        gate.input = c.inputDb;
+        gate.inputRange = c.inputDb;
+        gate.output = c.outputDb;
+        gate.outputRange = c.outputDb;
+        prepare (48000.0, 1.0f, 50.0f, c.mix);
+        gate.mixRange = c.mixRange;
+
+        for (const auto x : {0.3f, -0.7f, 3.0f, -5.0f, 1.0e-9f, 0.0f, 0.9f, 0.9f})
+            EXPECT_TRUE (sameBits (run (x), x)) << x;
+
+        // The envelope did not move: switched on now, the gate opens from closed.
+        gate.input = 0.0f;
+        gate.inputRange = 0.0f;
+        gate.output = 0.0f;
+        gate.outputRange = 0.0f;
+        gate.mix = 100.0f;
+        gate.mixRange = 100.0f;
+        EXPECT_NEAR (run (0.5f), 0.5 * (1.0 - onePole (1.0, 48000.0)), 1.0e-6);
+    }
+}
+
+TEST_F (Gate, MixesTheRawInputWithTheGainedWetPartWithoutClamping)
+{
+    struct Case
+    {
+        float x, inputDb, outputDb, mix;
+    };
+
+    const Case cases[] = {
+        {0.9f, 24.0f, 0.0f, 100.0f},                               // far beyond full scale
+        {0.9f, 24.0f, -6.0f, 50.0f},                               // output gain on the wet part only
+        {2.0f, 0.0f, 0.0f, 50.0f},                                 // the input is not clamped
+        {-3.0f, -12.0f, 0.0f, 100.0f}, {0.5f, 6.0f, 0.0f, 150.0f}, // a mix past 100 acts as 100
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "x " << c.x << " input " << c.inputDb << " output " << c.outputDb << " mix "
+                                         << c.mix);
+        gate.input = c.inputDb;
+        gate.inputRange = c.inputDb;
+        gate.output = c.outputDb;
+        gate.outputRange = c.outputDb;
+        gate.threshold = -80.0f;
+        gate.thresholdRange = -80.0f;
+        prepare (48000.0, 0.1f, 50.0f, c.mix);
+
+        // Fully open after a few hundred samples with the fastest attack.
+        for (int i = 0; i < 400; ++i)
+            run (c.x);
+
+        const auto k = std::min (static_cast<double> (c.mix), 100.0) / 100.0;
+        const auto expected = (1.0 - k) * c.x + k * c.x * gainOf (c.inputDb) * gainOf (c.outputDb);
+        EXPECT_NEAR (run (c.x), expected, 1.0e-5 * std::abs (expected));
+    }
+}
+
+TEST_F (Gate, LeavesChannelsOtherThanTheFirstTwoAlone)
+{
+    prepare (48000.0);
+
+    for (const auto channel : {2, 5, -1})
+        for (int i = 0; i < 50; ++i)
+            EXPECT_TRUE (sameBits (run (0.8f, channel), 0.8f)) << "channel " << channel;
+
+    // Neither stereo envelope moved.
+    const auto firstStep = 0.5 * (1.0 - onePole (1.0, 48000.0));
+    EXPECT_NEAR (run (0.5f, 0), firstStep, 1.0e-6);
+    EXPECT_NEAR (run (0.5f, 1), firstStep, 1.0e-6);
+}
+
+//==============================================================================
+// Sidechain envelope
+
+constexpr int fadeLength = 441; // 10 ms at 44100 Hz
+
+double fadeOutGain (int position, int length)
+{
+    const auto into = (position - (length - fadeLength)) / static_cast<double> (fadeLength);
+    return std::cos (std::clamp (into, 0.0, 1.0) * pi / 2.0);
+}
+
+// Quarter-sine in over the first 10 ms, else quarter-cosine out over the last 10 ms.
+double fadeInOut (int position, int length)
+{
+    if (position < fadeLength)
+        return std::sin (position / static_cast<double> (fadeLength) * pi / 2.0);
+
+    return position > length - fadeLength ? fadeOutGain (position, length) : 1.0;
+}
+
+double fadeOut (int position, int length)
+{
+    return position > length - fadeLength ? fadeOutGain (position, length) : 1.0;
+}
+
+class Sidechain : public testing::Test
+{
+protected:
+    SidechainModule sidechain;
+
+    void SetUp() override
+    {
+        sidechain.mix = 100.0f;
+        sidechain.mixRange = 100.0f;
+        sidechain.vol = 0.0f;
+        sidechain.volRange = 0.0f;
+        sidechain.prepare (specAt (44100.0));
+    }
+
+    float run (float x, int slicePosition, int stutterLength, int refreshPosition, int refreshLength,
+               bool playing = true)
+    {
+        return sidechain.processSample (x, slicePosition, stutterLength, refreshPosition, refreshLength, playing,
+                                        stutterLength, refreshLength);
+    }
+
+    // The recording stretched over a period of the given length and read cyclically, with
+    // linear interpolation between its samples.
+    double envelope (int shapeIndex, int position, int length) const
+    {
+        const auto& recording = sidechain.getShape (shapeIndex);
+        const auto n = recording.getNumSamples();
+        const auto t = n * static_cast<double> (position % length) / length;
+        const auto i0 = static_cast<int> (std::floor (t));
+        const auto f = t - i0;
+        return (1.0 - f) * recording.getSample (0, i0) + f * recording.getSample (0, (i0 + 1) % n);
+    }
+};
+
+TEST_F (Sidechain, MixOffPassesTheInputBitForBit)
+{
+    sidechain.input = 24.0f;
+    sidechain.inputRange = 24.0f;
+    sidechain.output = -24.0f;
+    sidechain.outputRange = -24.0f;
+
+    for (const auto mix : {0.0f, 0.004f})
+    {
+        sidechain.mix = mix;
+        sidechain.mixRange = mix;
+        sidechain.prepare (specAt (44100.0));
+
+        for (const auto x : {0.3f, -0.7f, 3.0f, -5.0f, 0.0f})
+            EXPECT_TRUE (sameBits (run (x, 9000, 30000, 9000, 90000), x)) << "mix " << mix << " x " << x;
+    }
+}
+
+TEST_F (Sidechain, LowestVolumeIsSilence)
+{
+    sidechain.vol = -60.1f;
+    sidechain.volRange = -60.1f;
+    sidechain.prepare (specAt (44100.0));
+    EXPECT_EQ (run (0.5f, 15000, 30000, 15000, 90000), 0.0f);
+
+    // One step above it is a small gain, not silence.
+    sidechain.vol = -60.0f;
+    sidechain.volRange = -60.0f;
+    sidechain.prepare (specAt (44100.0));
+    const auto expected = 0.5 * envelope (0, 15000, 30000) * gainOf (-60.0);
+    EXPECT_NEAR (run (0.5f, 15000, 30000, 15000, 90000), expected, 1.0e-7);
+    EXPECT_GT (expected, 1.0e-5);
+}
+
+TEST_F (Sidechain, StretchesTheRecordingOverTheFollowedPeriod)
+{
+    struct Case
+    {
+        int followMode, shapeIndex;
+        int slicePosition, stutterLength, refreshPosition, refreshLength;
+        bool playing;
+    };
+
+    const Case cases[] = {
+        // Follow "Stutter": the slice, faded in and out once.
+        {0, 0, 0, 30000, 50000, 90000, true},
+        {0, 0, 200, 30000, 50000, 90000, true},
+        {0, 0, 441, 30000, 50000, 90000, true},
+        {0, 0, 7777, 30000, 50000, 90000, true},
+        {0, 0, 15000, 30000, 1, 90000, true},
+        {0, 0, 29700, 30000, 50000, 90000, true},
+        {0, 0, 29999, 30000, 50000, 90000, true},
+        {0, 5, 19999558, 20000000, 0, 40000000, true}, // between the last recorded sample and the first
+        // Follow "Refresh": the cycle, its end faded twice.
+        {1, 3, 1234, 30000, 0, 90000, true},
+        {1, 3, 1234, 30000, 300, 90000, true},
+        {1, 3, 29999, 30000, 45000, 90000, true},
+        {1, 3, 5, 30000, 89800, 90000, true},
+        {1, 3, 5, 30000, 89999, 90000, true},
+        // Not playing: no envelope.
+        {0, 0, 15000, 30000, 50000, 90000, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "follow " << c.followMode << " slice " << c.slicePosition << " refresh "
+                                         << c.refreshPosition << " playing " << c.playing);
+        sidechain.followMode = c.followMode;
+        sidechain.shape = static_cast<float> (c.shapeIndex);
+
+        double expected = 0.5;
+        if (c.playing)
+            expected *= c.followMode == 0 ? envelope (c.shapeIndex, c.slicePosition, c.stutterLength)
+                                          : envelope (c.shapeIndex, c.refreshPosition, c.refreshLength);
+        expected *= c.followMode == 0
+                        ? fadeInOut (c.slicePosition, c.stutterLength)
+                        : fadeInOut (c.refreshPosition, c.refreshLength) * fadeOut (c.refreshPosition, c.refreshLength);
+
+        EXPECT_NEAR (run (0.5f, c.slicePosition, c.stutterLength, c.refreshPosition, c.refreshLength, c.playing),
+                     expected, 1.0e-5);
+    }
+}
+
+TEST_F (Sidechain, ShapeFourOverAHalfSecondSliceDucksThenHoldsFullGain)
+{
+    constexpr int sliceLength = 22050;
+    sidechain.shape = 4.0f;
+
+    int halfAt = -1, fullAt = -1;
+    for (int p = 0; p < sliceLength - fadeLength; ++p)
+    {
+        const auto gain = run (1.0f, p, sliceLength, p, 4 * sliceLength);
+        if (halfAt < 0 && gain >= 0.5f)
+            halfAt = p;
+        if (fullAt < 0 && gain >= 0.9999f)
+            fullAt = p;
+        if (fullAt >= 0)
+            ASSERT_GE (gain, 0.9999f) << "full gain holds until the fade-out, at " << p;
+    }
+
+    // 105 ms and 257 ms of the recording, halved; 2 ms of the recording is 22 samples here.
+    EXPECT_NEAR (halfAt, 2315, 23);
+    EXPECT_NEAR (fullAt, 5667, 23);
+}
+
+TEST_F (Sidechain, TruncatesTheShapeIndexAndLimitsItToTheSevenRecordings)
+{
+    struct Case
+    {
+        float shape;
+        int index;
+    };
+
+    for (const auto c : {Case{6.9f, 6}, Case{4.99f, 4}, Case{0.999f, 0}, Case{-2.0f, 0}, Case{11.0f, 6}})
+    {
+        sidechain.shape = c.shape;
+
+        for (const auto p : {600, 5000, 12000, 25000})
+        {
+            const auto expected = 0.5 * envelope (c.index, p, 30000);
+            EXPECT_NEAR (run (0.5f, p, 30000, p, 90000), expected, 1.0e-5) << "shape " << c.shape << " at " << p;
+        }
+    }
+}
+
+TEST_F (Sidechain, AFollowChangeRestartsTheRampsOnTheAudioThreadBeforeItsNextSample)
+{
+    // A volume change alone glides: the ramp takes 2205 calls to get there.
+    sidechain.vol = -40.0f;
+    sidechain.volRange = -40.0f;
+    const auto gliding = run (0.5f, 15000, 30000, 45000, 90000);
+    EXPECT_NEAR (gliding, 0.5 * envelope (0, 15000, 30000) * gainOf (-40.0 / 2205.0), 1.0e-6);
+
+    // The follow change arrives from another thread; the volume moves again after it.
+    std::thread parameterThread (
+        [this]
+        {
+            sidechain.followMode = 1;
+            sidechain.requestReset();
+        });
+    parameterThread.join();
+    sidechain.vol = -20.0f;
+    sidechain.volRange = -20.0f;
+
+    // The reset happens at the next sample, so the ramp jumps to the volume as it is now (had
+    // it run on the other thread, the ramp would start from -40 dB).
+    EXPECT_NEAR (run (0.5f, 15000, 30000, 45000, 90000), 0.5 * envelope (0, 45000, 90000) * gainOf (-20.0), 1.0e-6);
+
+    // Once only: the next change glides again.
+    sidechain.vol = 0.0f;
+    sidechain.volRange = 0.0f;
+    EXPECT_NEAR (run (0.5f, 15000, 30000, 45001, 90000),
+                 0.5 * envelope (0, 45001, 90000) * gainOf (-20.0 + 20.0 / 2205.0), 1.0e-6);
+}
+
+//==============================================================================
+// Low-pass and high-pass
+
+enum class StageDesign
+{
+    butterworth,
+    fixedQ,
+    firstOrder
+};
+
+// The stages after the resonant first one, for each slope.
+std::array<StageDesign, 3> stagesForSlope (int slope)
+{
+    using S = StageDesign;
+    switch (slope)
+    {
+        case 1:
+            return {S::firstOrder, S::butterworth, S::butterworth};
+        case 2:
+            return {S::fixedQ, S::butterworth, S::butterworth};
+        case 3:
+            return {S::fixedQ, S::firstOrder, S::butterworth};
+        case 4:
+            return {S::fixedQ, S::fixedQ, S::fixedQ};
+        default:
+            return {S::butterworth, S::butterworth, S::butterworth};
+    }
+}
+
+// Magnitude of the bilinear-transformed cascade: at the digital frequency, the prewarped analog
+// frequency relative to the cut-off is tan(pi f / rate) / tan(pi fc / rate).
+double analyticMagnitude (bool highPass, int slope, double q, double cutoff, double frequency, double rate)
+{
+    const auto omega = std::tan (pi * frequency / rate) / std::tan (pi * cutoff / rate);
+    const auto secondOrder = [&] (double stageQ)
+    {
+        const auto denominator = std::sqrt (std::pow (1.0 - omega * omega, 2.0) + std::pow (omega / stageQ, 2.0));
+        return (highPass ? omega * omega : 1.0) / denominator;
+    };
+    const auto firstOrder = [&] { return (highPass ? omega : 1.0) / std::sqrt (1.0 + omega * omega); };
+
+    auto magnitude = secondOrder (q);
+    for (const auto design : stagesForSlope (slope))
+        magnitude *= design == StageDesign::firstOrder ? firstOrder()
+                     : design == StageDesign::fixedQ   ? secondOrder (0.707)
+                                                       : secondOrder (1.0 / std::sqrt (2.0));
+    return magnitude;
+}
+
+template <typename Module>
+void preparePassFilter (Module& module, double rate, float freq, float q, float slope, float mix = 100.0f)
+{
+    module.freq = freq;
+    module.freqRange = freq;
+    module.q = q;
+    module.qRange = q;
+    module.slope = slope;
+    module.mix = mix;
+    module.mixRange = mix;
+    module.prepare (specAt (rate));
+}
+
+template <typename Fn> auto withPassFilter (bool highPass, Fn&& fn)
+{
+    if (highPass)
+    {
+        HiPassModule module;
+        return fn (module);
+    }
+
+    LoPassModule module;
+    return fn (module);
+}
+
+double measuredGain (bool highPass, double rate, float cutoff, float q, int slope, double frequency, float amplitude)
+{
+    return withPassFilter (highPass,
+                           [&] (auto& module)
+                           {
+                               preparePassFilter (module, rate, cutoff, q, static_cast<float> (slope));
+                               return testsupport::steadySineGain (
+                                   [&module] (float x) { return module.processSample (x, 0, 0, 1000, 0, 1000); },
+                                   frequency, rate, amplitude);
+                           });
+}
+
+const char* nameOf (bool highPass)
+{
+    return highPass ? "high-pass" : "low-pass";
+}
+
+TEST (PassFilter, SteadySineGainFollowsTheCascadeMagnitudeForEverySlope)
+{
+    constexpr double rate = 48000.0;
+    constexpr float cutoff = 1000.0f;
+
+    for (const auto highPass : {false, true})
+        for (int slope = 0; slope <= 4; ++slope)
+            for (const auto ratio : {0.5, 0.8, 1.0, 1.25, 2.0})
+            {
+                SCOPED_TRACE (testing::Message()
+                              << nameOf (highPass) << " slope " << slope << " at " << ratio << " fc");
+                const auto expected = analyticMagnitude (highPass, slope, 0.707, cutoff, cutoff * ratio, rate);
+                EXPECT_NEAR (measuredGain (highPass, rate, cutoff, 0.707f, slope, cutoff * ratio, 0.1f), expected,
+                             0.015 * expected);
+            }
+
+    // The resonance belongs to the first stage alone.
+    for (const auto highPass : {false, true})
+        for (const auto q : {0.3f, 2.5f, 6.0f})
+        {
+            SCOPED_TRACE (testing::Message() << nameOf (highPass) << " Q " << q);
+            const auto expected = analyticMagnitude (highPass, 3, q, cutoff, cutoff, rate);
+            EXPECT_NEAR (measuredGain (highPass, rate, cutoff, q, 3, cutoff, 0.05f), expected, 0.015 * expected);
+        }
+}
+
+TEST (PassFilter, LimitsCutOffAndResonanceBeforeTuning)
+{
+    struct Case
+    {
+        double rate;
+        float freq, q;
+        double cutoff, resonance;
+    };
+
+    const Case cases[] = {
+        {32000.0, 18000.0f, 0.707f, 14400.0, 0.707}, // 0.45 of the rate, below Nyquist
+        {22050.0, 20000.0f, 0.707f, 9922.5, 0.707},  {8000.0, 5000.0f, 0.707f, 3600.0, 0.707},
+        {8000.0, 5.0f, 0.707f, 20.0, 0.707}, // raised to 20 Hz
+        {48000.0, 1000.0f, 40.0f, 1000.0, 18.0},     {48000.0, 1000.0f, 0.01f, 1000.0, 0.1},
+    };
+
+    for (const auto highPass : {false, true})
+        for (const auto& c : cases)
+            for (const auto ratio : {0.8, 1.0})
+            {
+                SCOPED_TRACE (testing::Message() << nameOf (highPass) << " " << c.freq << " Hz, Q " << c.q << " at "
+                                                 << c.rate << " Hz, probed at " << ratio << " fc");
+                const auto expected = analyticMagnitude (highPass, 0, c.resonance, c.cutoff, c.cutoff * ratio, c.rate);
+                EXPECT_NEAR (measuredGain (highPass, c.rate, c.freq, c.q, 0, c.cutoff * ratio, 0.01f), expected,
+                             0.015 * expected);
+            }
+}
+
+TEST (PassFilter, SteadyLevelsPassTheSoftShaper)
+{
+    // Above two thirds of full scale: s (1.5 |v| - 0.5 |v|³), turning over past the square root
+    // of 3; the result is clamped.
+    const auto shaped = [] (double v)
+    {
+        const auto a = std::abs (v);
+        const auto w = a <= 0.667 ? v : (v < 0.0 ? -1.0 : 1.0) * (1.5 * a - 0.5 * a * a * a);
+        return std::clamp (w, -1.0, 1.0);
+    };
+
+    struct Case
+    {
+        float x, inputDb;
+    };
+
+    for (const auto c : {Case{0.5f, 0.0f}, Case{0.9f, 0.0f}, Case{-0.9f, 0.0f}, Case{1.0f, 3.0f}, Case{1.0f, 6.0206f},
+                         Case{5.0f, 0.0f}})
+    {
+        SCOPED_TRACE (testing::Message() << "level " << c.x << " input " << c.inputDb);
+        const auto v = std::clamp (static_cast<double> (c.x), -1.0, 1.0) * gainOf (c.inputDb);
+
+        // The low-pass passes the steady level whole; the high-pass removes it.
+        for (const auto highPass : {false, true})
+        {
+            const auto last = withPassFilter (highPass,
+                                              [&] (auto& module)
+                                              {
+                                                  module.input = c.inputDb;
+                                                  module.inputRange = c.inputDb;
+                                                  preparePassFilter (module, 48000.0, 1000.0f, 0.707f, 0.0f);
+
+                                                  float y = 0.0f;
+                                                  for (int i = 0; i < 24000; ++i)
+                                                      y = module.processSample (c.x, 0, 0, 1000, 0, 1000);
+                                                  return y;
+                                              });
+            EXPECT_NEAR (last, highPass ? 0.0 : shaped (v), 2.0e-3) << nameOf (highPass);
+        }
+    }
+}
+
+TEST (PassFilter, MixOffAppliesOnlyTheGainsAndLeavesTheFiltersStill)
+{
+    struct Case
+    {
+        float inputDb, inputRangeDb, outputDb, outputRangeDb, x;
+    };
+
+    const Case cases[] = {
+        {6.0f, -6.0f, 3.0f, -20.0f, 0.2f},
+        {0.0f, 0.0f, 0.0f, 0.0f, 3.0f}, // the input is clamped first
+        {0.0f, 12.0f, -24.0f, 0.0f, -2.0f},
+    };
+
+    for (const auto highPass : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << nameOf (highPass) << " input " << c.inputDb << "/" << c.inputRangeDb
+                                             << " output " << c.outputDb << "/" << c.outputRangeDb << " x " << c.x);
+
+            // Halfway through the followed slice; only the low-pass glides its input gain, and
+            // with the mix off neither glides its output gain.
+            const auto inputDb = highPass ? c.inputDb : 0.5 * (c.inputDb + c.inputRangeDb);
+            const auto expected = std::clamp (
+                std::clamp (static_cast<double> (c.x), -1.0, 1.0) * gainOf (inputDb) * gainOf (c.outputDb), -1.0, 1.0);
+
+            withPassFilter (highPass,
+                            [&] (auto& module)
+                            {
+                                module.input = c.inputDb;
+                                module.inputRange = c.inputRangeDb;
+                                module.output = c.outputDb;
+                                module.outputRange = c.outputRangeDb;
+                                preparePassFilter (module, 48000.0, 1000.0f, 0.707f, 2.0f, 0.0f);
+                                module.freqRange = 5000.0f;
+
+                                for (int i = 0; i < 200; ++i)
+                                    EXPECT_NEAR (module.processSample (c.x, 0, 500, 1000, 0, 1000), expected,
+                                                 1.0e-6 * std::max (1.0, std::abs (expected)));
+
+                                // Switched on now, it sounds as one that never ran.
+                                using Module = std::decay_t<decltype (module)>;
+                                Module fresh;
+                                for (auto* m : {&module, &fresh})
+                                {
+                                    m->input = 0.0f;
+                                    m->inputRange = 0.0f;
+                                    m->output = 0.0f;
+                                    m->outputRange = 0.0f;
+                                    m->mix = 100.0f;
+                                    m->mixRange = 100.0f;
+                                }
+                                preparePassFilter (fresh, 48000.0, 1000.0f, 0.707f, 2.0f);
+                                fresh.freqRange = 5000.0f;
+
+                                for (int i = 0; i < 500; ++i)
+                                {
+                                    const auto x = noiseAt (i, 0.3f);
+                                    ASSERT_TRUE (sameBits (module.processSample (x, 0, i % 1000, 1000, 0, 1000),
+                                                           fresh.processSample (x, 0, i % 1000, 1000, 0, 1000)));
+                                }
+                            });
+        }
+}
+
+TEST (PassFilter, OnlyTheLowPassGlidesItsGains)
+{
+    for (const auto highPass : {false, true})
+        for (const auto gainIsInput : {true, false})
+        {
+            SCOPED_TRACE (testing::Message() << nameOf (highPass) << (gainIsInput ? " input" : " output"));
+            withPassFilter (highPass,
+                            [&] (auto& steady)
+                            {
+                                using Module = std::decay_t<decltype (steady)>;
+                                Module gliding;
+                                preparePassFilter (steady, 48000.0, 2000.0f, 0.707f, 2.0f);
+                                preparePassFilter (gliding, 48000.0, 2000.0f, 0.707f, 2.0f);
+                                (gainIsInput ? gliding.inputRange : gliding.outputRange) = -12.0f;
+
+                                // Halfway through the slice a glide of -12 dB stands at -6 dB.
+                                const auto expectedRatio = highPass ? 1.0 : gainOf (-6.0);
+
+                                for (int i = 0; i < 400; ++i)
+                                {
+                                    const auto x = 0.05f * static_cast<float> (std::sin (0.3 * i));
+                                    const auto a = steady.processSample (x, 0, 500, 1000, 0, 1000);
+                                    const auto b = gliding.processSample (x, 0, 500, 1000, 0, 1000);
+                                    EXPECT_NEAR (b, a * expectedRatio, 1.0e-4 * std::abs (a) + 1.0e-7);
+                                }
+                            });
+        }
+}
+
+TEST (PassFilter, ChannelsShareTheTwoCascadesByTheirLowestBit)
+{
+    for (const auto highPass : {false, true})
+    {
+        SCOPED_TRACE (nameOf (highPass));
+        withPassFilter (
+            highPass,
+            [&] (auto& reference)
+            {
+                using Module = std::decay_t<decltype (reference)>;
+                Module upper, negative;
+
+                for (auto* m : {&reference, &upper, &negative})
+                {
+                    preparePassFilter (*m, 48000.0, 500.0f, 2.0f, 1.0f);
+                    m->freqRange = 4000.0f;
+                }
+
+                for (int i = 0; i < 2000; ++i)
+                {
+                    const auto x = noiseAt (i, 0.4f);
+                    const auto position = (i / 2) % 1000;
+                    const auto expected = reference.processSample (x, i % 2, position, 1000, 0, 1000);
+                    ASSERT_TRUE (sameBits (upper.processSample (x, 2 + i % 2, position, 1000, 0, 1000), expected));
+                    ASSERT_TRUE (sameBits (negative.processSample (x, i % 2 - 2, position, 1000, 0, 1000), expected));
+                }
+            });
+    }
+}
+
+TEST (PassFilter, ASlopeChangeAloneIsHeardOnlyAfterAReset)
+{
+    for (const auto highPass : {false, true})
+    {
+        SCOPED_TRACE (nameOf (highPass));
+        withPassFilter (highPass,
+                        [&] (auto& module)
+                        {
+                            using Module = std::decay_t<decltype (module)>;
+                            Module unchanged, preparedSteep;
+                            preparePassFilter (module, 48000.0, 1500.0f, 0.707f, 2.0f);
+                            preparePassFilter (unchanged, 48000.0, 1500.0f, 0.707f, 2.0f);
+                            preparePassFilter (preparedSteep, 48000.0, 1500.0f, 0.707f, 4.0f);
+
+                            module.slope = 4.0f;
+                            for (int i = 0; i < 1000; ++i)
+                            {
+                                const auto x = noiseAt (i, 0.4f);
+                                ASSERT_TRUE (sameBits (module.processSample (x, 0, 0, 1000, 0, 1000),
+                                                       unchanged.processSample (x, 0, 0, 1000, 0, 1000)));
+                            }
+
+                            module.reset();
+                            for (int i = 0; i < 1000; ++i)
+                            {
+                                const auto x = noiseAt (i, 0.4f);
+                                ASSERT_TRUE (sameBits (module.processSample (x, 0, 0, 1000, 0, 1000),
+                                                       preparedSteep.processSample (x, 0, 0, 1000, 0, 1000)));
+                            }
+                        });
+    }
+}
+
+// The cascade as the framework's own filters run it: coefficient objects made by the allocating
+// makers and assigned in place, each stage restarting from a clear state when its order changes.
+class FrameworkCascade
+{
+public:
+    FrameworkCascade (bool isHighPass, double sampleRate, float freq, float q, int slope)
+        : highPass (isHighPass), rate (sampleRate)
+    {
+        for (auto& stage : stages)
+            stage.coefficients = secondOrder (freq);
+
+        tune (freq, q, slope);
+
+        for (auto& stage : stages)
+            stage.reset();
+
+        const auto steps = static_cast<int> (std::floor (rate * 0.01));
+        freqRamp.reset (steps);
+        qRamp.reset (steps);
+        freqRamp.setCurrentAndTargetValue (freq);
+        qRamp.setCurrentAndTargetValue (q);
+        lastFreq = freq;
+        lastQ = q;
+    }
+
+    float process (float x, float freq, float q, int slope)
+    {
+        freqRamp.setTargetValue (freq);
+        qRamp.setTargetValue (q);
+        const auto f = freqRamp.getNextValue();
+        const auto r = qRamp.getNextValue();
+
+        if (std::abs (f - lastFreq) > 0.1f || std::abs (r - lastQ) > 0.001f)
+        {
+            tune (f, r, slope);
+            lastFreq = f;
+            lastQ = r;
+        }
+
+        for (auto& stage : stages)
+            x = stage.processSample (x);
+
+        return x;
+    }
+
+private:
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    Coefficients::Ptr secondOrder (float f, float q = 0.0f) const
+    {
+        if (q <= 0.0f)
+            return highPass ? Coefficients::makeHighPass (rate, f) : Coefficients::makeLowPass (rate, f);
+        return highPass ? Coefficients::makeHighPass (rate, f, q) : Coefficients::makeLowPass (rate, f, q);
+    }
+
+    Coefficients::Ptr firstOrder (float f) const
+    {
+        return highPass ? Coefficients::makeFirstOrderHighPass (rate, f)
+                        : Coefficients::makeFirstOrderLowPass (rate, f);
+    }
+
+    void tune (float f, float q, int slope)
+    {
+        for (auto& stage : stages)
+            *stage.coefficients = *secondOrder (f);
+
+        *stages[0].coefficients = *secondOrder (f, q);
+        const auto designs = stagesForSlope (slope);
+
+        for (size_t i = 0; i < designs.size(); ++i)
+        {
+            if (designs[i] == StageDesign::firstOrder)
+                *stages[i + 1].coefficients = *firstOrder (f);
+            else if (designs[i] == StageDesign::fixedQ)
+                *stages[i + 1].coefficients = *secondOrder (f, 0.707f);
+        }
+    }
+
+    bool highPass;
+    double rate;
+    std::array<juce::dsp::IIR::Filter<float>, 4> stages;
+    juce::SmoothedValue<float> freqRamp, qRamp;
+    float lastFreq = 0.0f, lastQ = 0.0f;
+};
+
+TEST (PassFilter, RetunesLikeTheFrameworkFilterAcrossOrderChanges)
+{
+    struct Step
+    {
+        float freq, q;
+        int slope;
+    };
+
+    // Each step retunes on every sample while the ramps move; the slope changes the order of
+    // stage 1 (second to first order and back) and of stage 2.
+    const Step steps[] = {{1000.0f, 0.707f, 2}, {1600.0f, 0.707f, 1}, {900.0f, 3.0f, 3}, {2500.0f, 1.0f, 0}};
+
+    for (const auto highPass : {false, true})
+    {
+        SCOPED_TRACE (nameOf (highPass));
+        withPassFilter (
+            highPass,
+            [&] (auto& module)
+            {
+                preparePassFilter (module, 48000.0, steps[0].freq, steps[0].q, static_cast<float> (steps[0].slope));
+                FrameworkCascade reference (highPass, 48000.0, steps[0].freq, steps[0].q, steps[0].slope);
+                int i = 0;
+
+                for (const auto& step : steps)
+                {
+                    module.freq = step.freq;
+                    module.freqRange = step.freq;
+                    module.q = step.q;
+                    module.qRange = step.q;
+                    module.slope = static_cast<float> (step.slope);
+
+                    for (int n = 0; n < 1500; ++n, ++i)
+                    {
+                        const auto x = noiseAt (i, 0.1f);
+                        const auto expected = reference.process (x, step.freq, step.q, step.slope);
+                        ASSERT_NEAR (module.processSample (x, 0, 0, 1000, 0, 1000), expected, 1.0e-6) << "sample " << i;
+                    }
+                }
+            });
+    }
+}
+
+//==============================================================================
+// All four modules
+
+template <typename Module> void switchOnWithGlides (Module& module)
+{
+    module.mix = 20.0f;
+    module.mixRange = 100.0f;
+    module.input = -6.0f;
+    module.inputRange = 6.0f;
+    module.output = 3.0f;
+    module.outputRange = -3.0f;
+
+    if constexpr (std::is_same_v<Module, GateModule>)
+    {
+        module.threshold = -50.0f;
+        module.thresholdRange = -10.0f;
+        module.attack = 0.5f;
+        module.attackRange = 40.0f;
+        module.release = 5.0f;
+        module.releaseRange = 300.0f;
+    }
+    else if constexpr (std::is_same_v<Module, SidechainModule>)
+    {
+        module.vol = -30.0f;
+        module.volRange = 0.0f;
+        module.shape = 2.0f;
+    }
+    else
+    {
+        module.freq = 200.0f;
+        module.freqRange = 6000.0f;
+        module.q = 0.707f;
+        module.qRange = 8.0f;
+    }
+
+    module.prepare (specAt (48000.0));
+}
+
+template <typename Module> long allocationsWhileGliding (Module& module)
+{
+    switchOnWithGlides (module);
+    ScopedAllocationCount allocations;
+
+    for (int i = 0; i < 4096; ++i)
+    {
+        if (i == 2048)
+        {
+            // A follow change, a new layout and a restart while running.
+            module.followMode = 1;
+            if constexpr (std::is_same_v<Module, SidechainModule>)
+                module.requestReset();
+            if constexpr (std::is_same_v<Module, LoPassModule> || std::is_same_v<Module, HiPassModule>)
+                module.slope = 3.0f;
+            module.reset();
+        }
+
+        const PeriodPositions positions{i % 700, 700, i % 3000, 3000};
+        for (int channel = 0; channel < 2; ++channel)
+            processAt (module, noiseAt (i, 0.8f), channel, positions);
+    }
+
+    return allocations.count();
+}
+
+TEST (GateSidechainPass, ProcessingWhileEverySettingGlidesAllocatesNothing)
+{
+    {
+        GateModule gate;
+        EXPECT_EQ (allocationsWhileGliding (gate), 0) << "gate";
+    }
+    {
+        SidechainModule sidechain;
+        EXPECT_EQ (allocationsWhileGliding (sidechain), 0) << "sidechain";
+    }
+    {
+        LoPassModule lopass;
+        EXPECT_EQ (allocationsWhileGliding (lopass), 0) << "low-pass";
+    }
+    {
+        HiPassModule hipass;
+        EXPECT_EQ (allocationsWhileGliding (hipass), 0) << "high-pass";
+    }
+}
+
+// The mix glides from 0 to 100, so a module passes the sample untouched exactly when the period
+// it follows is at its start.
+template <typename Module> void expectFollowSense (bool refreshFollowsSlice)
+{
+    const PeriodPositions midSlice{500, 1000, 0, 4000};
+    const PeriodPositions midCycle{0, 1000, 2000, 4000};
+
+    for (const auto followMode : {0, 1})
+        for (const auto* positions : {&midSlice, &midCycle})
+        {
+            Module module;
+            module.mix = 0.0f;
+            module.mixRange = 100.0f;
+            module.followMode = followMode;
+            module.prepare (specAt (44100.0));
+
+            const auto followsSlice = (followMode == 1) == refreshFollowsSlice;
+            const auto followedAtStart = followsSlice ? positions == &midCycle : positions == &midSlice;
+            const auto y = processAt (module, 0.4f, 0, *positions);
+            EXPECT_EQ (sameBits (y, 0.4f), followedAtStart)
+                << "follow " << followMode << (positions == &midSlice ? " mid-slice" : " mid-cycle");
+        }
+}
+
+TEST (GateSidechainPass, FollowChoiceSelectsTheGlidePeriod)
+{
+    {
+        SCOPED_TRACE ("gate: \"Refresh\" follows the slice");
+        expectFollowSense<GateModule> (true);
+    }
+    {
+        SCOPED_TRACE ("sidechain: \"Refresh\" follows the cycle");
+        expectFollowSense<SidechainModule> (false);
+    }
+    {
+        SCOPED_TRACE ("low-pass: \"Refresh\" follows the cycle");
+        expectFollowSense<LoPassModule> (false);
+    }
+    {
+        SCOPED_TRACE ("high-pass: \"Refresh\" follows the cycle");
+        expectFollowSense<HiPassModule> (false);
+    }
+}
+} // namespace
