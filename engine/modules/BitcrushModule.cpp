@@ -1,15 +1,71 @@
 #include "engine/modules/BitcrushModule.h"
 
+using namespace modulesupport;
+
 void BitcrushModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    clearHold();
 }
 
 void BitcrushModule::reset() noexcept
 {
+    clearHold();
 }
 
-float BitcrushModule::processSample (float sample, int, int, int, int, int) noexcept
+void BitcrushModule::clearHold() noexcept
 {
-    return sample;
+    heldSample = {};
+    sampleCounter = {};
+    holdFactor = {1, 1};
+}
+
+int BitcrushModule::holdLengthFor (float bits) noexcept
+{
+    const auto length = (16.0f - bits) * 0.3f + 1.0f;
+
+    // The setters keep the depth within 1..16; the bounds only keep a stray value from
+    // overflowing the conversion.
+    if (!(length >= 1.0f))
+        return 1;
+
+    return static_cast<int> (std::min (length, 1.0e9f));
+}
+
+float BitcrushModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
+                                     int refreshPosition, int refreshLength) noexcept
+{
+    const auto dry = clampUnit (sample) * dbToGain (input);
+
+    const auto progress = followedProgress (followMode, refreshItemFollows,
+                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    const auto m = glide (mix, mixRange, progress);
+
+    if (isMixOff (m))
+        return clampUnit (dry * dbToGain (output));
+
+    const auto b = glide (bit, bitRange, progress);
+
+    // Every channel from 1 up shares channel 1's state.
+    const auto i = static_cast<size_t> (std::clamp (channel, 0, 1));
+    const auto hold = holdLengthFor (b);
+    holdFactor[i] = hold;
+
+    if (sampleCounter[i] % static_cast<std::uint32_t> (hold) == 0)
+    {
+        if (b >= 16.0f)
+        {
+            heldSample[i] = dry;
+        }
+        else
+        {
+            const auto step = 2.0f / std::pow (2.0f, b);
+            const auto dither = (random.nextFloat() - 0.5f) * step * 0.5f; // within ±step/4
+            heldSample[i] = clampUnit (std::round ((dither + dry) / step) * step);
+        }
+    }
+
+    ++sampleCounter[i];
+
+    return clampUnit ((dry + (m / 100.0f) * (heldSample[i] - dry)) * dbToGain (output));
 }

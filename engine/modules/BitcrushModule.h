@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/ModuleSupport.h"
+#include "engine/RandomSource.h"
 
+#include <array>
+#include <cstdint>
 #include <juce_dsp/juce_dsp.h>
 
-// Bit depth reduction with dither and sample hold.
+// Bit depth reduction with a little dither; the fewer the bits, the longer each quantised value
+// is held. The gains do not glide.
 class BitcrushModule
 {
 public:
@@ -13,15 +17,25 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // Samples each quantised value is held for at a bit depth: 1 from 13 bits up, 5 at 1 bit.
+    static int holdLengthFor (float bits) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting bit { 16.0f }, bitRange { 16.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting bit{16.0f}, bitRange{16.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
+    void clearHold() noexcept;
+
     float sampleRate = 44100.0f;
+    std::array<float, 2> heldSample{};
+    std::array<std::uint32_t, 2> sampleCounter{}; // samples since the last reset; wraps around
+    std::array<int, 2> holdFactor{1, 1};          // hold length last computed
+    RandomSource random;                          // the dither
 };

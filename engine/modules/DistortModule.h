@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/ModuleSupport.h"
+#include "engine/modules/PairedFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-// Hard distortion: fold-back, exponential clip and polynomial shapers between tone filters.
+// Hard distortion: a pre-emphasis high-pass, up to +22 dB of pre-gain, fold-back, an
+// exponential clipper, two polynomial shapers and a small-signal expander, then a tone peak and
+// a low-pass. One tone setting tunes all three filters. The dry part is the raw input, the gains
+// do not glide and the output gain only scales the wet part.
 class DistortModule
 {
 public:
@@ -13,16 +17,26 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // Tunes the three filters for a tone setting in percent (limited to 0..100).
+    void updateToneFilters (float tonePercent) noexcept;
+
+    // The shaping between the filters: pre-gain, fold-back, clipper, polynomials and expander
+    // applied to a high-passed sample, for a drive in percent (limited to 0..100).
+    static float shape (float v, float drivePercent) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting drive { 0.0f }, driveRange { 0.0f };
-    Setting tone { 50.0f }, toneRange { 50.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting drive{0.0f}, driveRange{0.0f};
+    Setting tone{50.0f}, toneRange{50.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
     float sampleRate = 44100.0f;
+    PairedIirStage highPass, peakFilter, lowPass;
+    RetuneGuard tuning;
 };

@@ -1,15 +1,88 @@
 #include "engine/modules/ExciteModule.h"
 
+using namespace modulesupport;
+using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
+
+namespace
+{
+constexpr float exciterGlideTolerance = 0.000001f;
+} // namespace
+
 void ExciteModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    numChannels = std::min (static_cast<int> (spec.numChannels), maxChannels);
+
+    for (auto& filter : filters)
+        filter.reset();
+
+    reset();
 }
 
 void ExciteModule::reset() noexcept
 {
+    if (sampleRate <= 0.0f)
+        return;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        filters[static_cast<size_t> (ch)].reset();
+        tuning[static_cast<size_t> (ch)].forget();
+        updateHighPass (ch, freq);
+    }
 }
 
-float ExciteModule::processSample (float sample, int, int, int, int, int) noexcept
+float ExciteModule::getProgress (const PeriodPositions& p) const noexcept
 {
-    return sample;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const auto position = slice ? p.slicePosition : p.refreshPosition;
+    const auto length = slice ? p.stutterLength : p.refreshLength;
+    return std::clamp (static_cast<float> (position) / static_cast<float> (std::max (1, length)), 0.0f, 1.0f);
+}
+
+float ExciteModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
+{
+    return glide (value, rangeValue, getProgress (positions), exciterGlideTolerance);
+}
+
+void ExciteModule::updateHighPass (int channel, float frequency) noexcept
+{
+    if (channel < 0 || channel >= numChannels)
+        return;
+
+    const auto f = std::clamp (frequency, 1000.0f, 20000.0f);
+    const auto index = static_cast<size_t> (channel);
+
+    if (tuning[index].needsRetune (f))
+        filters[index].setCoefficients (Coefficients::makeHighPass (static_cast<double> (sampleRate), f, 0.7f));
+}
+
+float ExciteModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                   int refreshLength) noexcept
+{
+    if (channel < 0 || channel >= numChannels)
+        return sample;
+
+    const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
+    const auto progress = getProgress (positions);
+    const auto glided = [progress] (const Setting& value, const Setting& rangeValue)
+    { return glide (value.load(), rangeValue.load(), progress, exciterGlideTolerance); };
+
+    const auto gi = glided (input, inputRange);
+    const auto m = glided (mix, mixRange);
+    const auto go = glided (output, outputRange);
+    const auto f = glided (freq, freqRange);
+
+    const auto dry = dbToGain (gi) * clampUnit (sample);
+
+    if (isMixOff (m))
+        return clampUnit (dry * dbToGain (go));
+
+    updateHighPass (channel, f);
+    const auto h = filters[static_cast<size_t> (channel)].processSample (dry);
+
+    // +16 dB into the saturator, so the harmonics reach full scale.
+    const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
+    const auto y = dry + 0.5f * (m / 100.0f) * std::tanh (2.0f * e);
+    return clampUnit (y * dbToGain (go));
 }

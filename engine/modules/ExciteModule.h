@@ -1,28 +1,48 @@
 #pragma once
 
+#include "engine/IirStage.h"
 #include "engine/ModuleSupport.h"
+#include "engine/modules/PairedFilter.h"
 
+#include <array>
 #include <juce_dsp/juce_dsp.h>
 
-// Exciter: adds saturated high-passed harmonics to the signal.
+// Exciter: high-passes the signal, drives it hard into a tanh saturator and adds the generated
+// harmonics to the full-level dry signal; the mix sets how much is added. The amount setting is
+// held for the host but takes no part in the sound.
 class ExciteModule
 {
 public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
 
+    // Channels at or above this many pass unchanged.
+    static constexpr int maxChannels = 2;
+
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // This module's glide: progress over the followed period with the length taken as at least
+    // one sample, and a much finer tolerance than the other modules'.
+    float getProgress (const PeriodPositions& positions) const noexcept;
+    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
+
+    // Tunes one channel's high-pass (frequency limited to 1000..20000 Hz).
+    void updateHighPass (int channel, float frequency) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting freq { 8000.0f }, freqRange { 8000.0f };
-    Setting mix { 50.0f }, mixRange { 50.0f };
-    Setting amt { 60.0f }, amtRange { 60.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting freq{8000.0f}, freqRange{8000.0f};
+    Setting mix{50.0f}, mixRange{50.0f};
+    Setting amt{60.0f}, amtRange{60.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
     float sampleRate = 44100.0f;
+    int numChannels = 0; // the prepared channel count, at most maxChannels
+    std::array<IirStage, maxChannels> filters;
+    std::array<RetuneGuard, maxChannels> tuning;
 };

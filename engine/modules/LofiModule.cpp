@@ -1,15 +1,58 @@
 #include "engine/modules/LofiModule.h"
 
+using namespace modulesupport;
+
 void LofiModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    if (spec.sampleRate <= 0.0 || spec.maximumBlockSize == 0 || spec.numChannels == 0)
+        return;
+
     sampleRate = static_cast<float> (spec.sampleRate);
+    numChannels = std::min (static_cast<int> (spec.numChannels), 2);
 }
 
 void LofiModule::reset() noexcept
 {
+    // A playback restart continues the current hold.
 }
 
-float LofiModule::processSample (float sample, int, int, int, int, int) noexcept
+float LofiModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                 int refreshLength) noexcept
 {
-    return sample;
+    if (channel < 0 || channel >= numChannels || sampleRate <= 0.0f)
+        return sample;
+
+    const auto progress = followedProgress (followMode, refreshItemFollows,
+                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    const auto m = glide (mix, mixRange, progress);
+
+    if (isMixOff (m))
+        return sample;
+
+    const auto go = dbToGain (glide (output, outputRange, progress));
+    const auto gi = dbToGain (glide (input, inputRange, progress));
+    const auto keep = std::clamp ((100.0f - glide (degrade, degradeRange, progress)) / 100.0f, 0.05f, 1.0f);
+
+    auto v = gi * sample;
+
+    if (static_cast<double> (keep) < 0.99)
+    {
+        const auto i = static_cast<size_t> (channel);
+
+        if (holdCounter[i] > 0)
+        {
+            --holdCounter[i];
+        }
+        else
+        {
+            // A value taken here is held for this sample and the next holdCounter samples.
+            heldSample[i] = v;
+            holdCounter[i] = std::max (1, static_cast<int> (1.0 / static_cast<double> (keep)));
+        }
+
+        v = heldSample[i];
+    }
+
+    const auto k = std::clamp (m / 100.0f, 0.0f, 1.0f);
+    return ((1.0f - k) * sample + k * v) * go;
 }

@@ -2,9 +2,12 @@
 
 #include "engine/ModuleSupport.h"
 
+#include <array>
 #include <juce_dsp/juce_dsp.h>
 
-// Sample-rate reduction by holding input samples.
+// Lowers the effective sample rate by holding input samples for a number of samples set by the
+// degrade amount. The dry part is the raw input, the output gain scales dry and wet alike, and
+// the hold carries on across playback restarts.
 class LofiModule
 {
 public:
@@ -13,15 +16,21 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting degrade { 0.0f }, degradeRange { 0.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting degrade{0.0f}, degradeRange{0.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
     float sampleRate = 44100.0f;
+    int numChannels = 2; // the prepared channel count, at most 2
+
+    // Belong to the object from construction on: neither prepare nor reset clears them.
+    std::array<int, 2> holdCounter{}; // samples left to hold
+    std::array<float, 2> heldSample{};
 };

@@ -1,15 +1,58 @@
 #include "engine/modules/PhoneModule.h"
 
+using namespace modulesupport;
+using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
+
 void PhoneModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    reset();
 }
 
 void PhoneModule::reset() noexcept
 {
+    highPass.reset();
+    peakFilter.reset();
+    lowPass.reset();
+    tuning.forget();
+    updateFilters (peak);
 }
 
-float PhoneModule::processSample (float sample, int, int, int, int, int) noexcept
+void PhoneModule::updateFilters (float peakPercent) noexcept
 {
-    return sample;
+    const auto p = std::clamp (peakPercent, 0.0f, 100.0f) * 0.01f;
+
+    if (!tuning.needsRetune (p))
+        return;
+
+    const auto rate = static_cast<double> (sampleRate);
+    const auto q = 1.1f + 2.2f * p;
+    highPass.setCoefficients (Coefficients::makeHighPass (rate, 570.0f + 1140.0f * p, q));
+    peakFilter.setCoefficients (
+        Coefficients::makePeakFilter (rate, 1200.0f, 1.8f + 3.6f * p, dbToGain (-0.75f - 1.5f * p)));
+    lowPass.setCoefficients (Coefficients::makeLowPass (rate, 4400.0f - 2200.0f * p, q));
+}
+
+float PhoneModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                  int refreshLength) noexcept
+{
+    if (channel != 0 && channel != 1)
+        return sample;
+
+    const auto progress = followedProgress (followMode, refreshItemFollows,
+                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    const auto m = glide (mix, mixRange, progress);
+
+    if (isMixOff (m))
+        return sample;
+
+    updateFilters (glide (peak, peakRange, progress));
+
+    // The input gain is not clamped first: a loud band may ring above full scale here.
+    const auto s = dbToGain (input) * sample;
+    const auto y =
+        lowPass.processSample (channel, peakFilter.processSample (channel, highPass.processSample (channel, s)));
+
+    const auto wetShare = m * 0.01f;
+    return dbToGain (output) * y * wetShare + (1.0f - wetShare) * sample;
 }

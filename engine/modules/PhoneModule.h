@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/ModuleSupport.h"
+#include "engine/modules/PairedFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-// Telephone band: resonant high-pass, a dip at 1200 Hz and a resonant low-pass.
+// Telephone band: resonant high-pass, a dip at 1200 Hz and a resonant low-pass in series, all
+// tuned by the peak setting, which narrows the band and sharpens its edges as it rises. The dry
+// part is the raw input, the gains do not glide and the output gain only scales the wet part.
 class PhoneModule
 {
 public:
@@ -13,15 +16,21 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // Tunes the three stages for a peak setting in percent (limited to 0..100).
+    void updateFilters (float peakPercent) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting peak { 50.0f }, peakRange { 50.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting peak{50.0f}, peakRange{50.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
     float sampleRate = 44100.0f;
+    PairedIirStage highPass, peakFilter, lowPass;
+    RetuneGuard tuning;
 };

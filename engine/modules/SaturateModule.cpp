@@ -1,15 +1,122 @@
 #include "engine/modules/SaturateModule.h"
 
+using namespace modulesupport;
+using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
+
+namespace
+{
+// Puts |w| through a curve and keeps its sign.
+template <typename Curve> float withSign (float w, Curve curve) noexcept
+{
+    return signOf (w) * curve (std::abs (w));
+}
+} // namespace
+
 void SaturateModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    reset();
 }
 
 void SaturateModule::reset() noexcept
 {
+    lowShelf.reset();
+    highShelf.reset();
+    dcPrevious = {};
+    envelope = {};
+    tuning.forget();
+    updateToneFilters (warmth);
 }
 
-float SaturateModule::processSample (float sample, int, int, int, int, int) noexcept
+void SaturateModule::updateToneFilters (float warmthPercent) noexcept
 {
-    return sample;
+    const auto u = std::clamp (warmthPercent, 0.0f, 100.0f) * 0.01f;
+
+    if (!tuning.needsRetune (u))
+        return;
+
+    const auto rate = static_cast<double> (sampleRate);
+    lowShelf.setCoefficients (Coefficients::makeLowShelf (rate, 200.0f + 300.0f * u, 0.707f, dbToGain (2.0f * u)));
+    highShelf.setCoefficients (
+        Coefficients::makeHighShelf (rate, 3000.0f - 1000.0f * u, 0.707f, dbToGain ((u - 0.5f) * 1.5f)));
+}
+
+float SaturateModule::shape (float w, float drivePercent, float warmthPercent, int channel) noexcept
+{
+    auto& level = envelope[static_cast<size_t> (channel)];
+    level = level * 0.999f + std::abs (w) * 0.001f;
+
+    const auto d = std::clamp (drivePercent, 0.0f, 100.0f) * 0.01f;
+
+    // The drive eases off as the signal gets louder.
+    const auto k = std::clamp (1.0f - 0.3f * level, 0.1f, 1.0f) * d;
+
+    if (k >= 0.001f)
+    {
+        const auto c = (4.0f * k + 1.0f) * w;
+        const auto c3 = c * c * c;
+        const auto curve = std::tanh (0.8f * (c - c3 / 3.0f + c3 * c * c / 5.0f)) / (1.5f * k + 1.0f);
+        w = w + k * (curve - w);
+    }
+
+    // Peaks above the threshold are compressed.
+    const auto h = 0.5f * d;
+
+    if (h >= 0.001f)
+    {
+        const auto threshold = 0.7f - 0.2f * h;
+
+        if (std::abs (w) > threshold)
+            w = withSign (w, [=] (float a) { return (a - threshold) / (3.0f * h + 1.0f) + threshold; });
+    }
+
+    // Even-order colour.
+    const auto a = std::clamp (warmthPercent, 0.0f, 100.0f) * 0.01f;
+
+    if (a >= 0.01f)
+    {
+        const auto w2 = w * w;
+        w = w + 0.05f * a * w2 * signOf (w) + 0.02f * a * w2 * w2 * signOf (w);
+    }
+
+    // Soft knee towards full scale.
+    const auto knee = 0.8f - 0.2f * d;
+
+    if (std::abs (w) >= knee)
+        w = withSign (w, [=] (float m) { return std::tanh ((m - knee) / (1.0f - knee)) * (1.0f - knee) + knee; });
+
+    return w;
+}
+
+float SaturateModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
+                                     int refreshPosition, int refreshLength) noexcept
+{
+    if (channel != 0 && channel != 1)
+        return sample;
+
+    const auto progress = followedProgress (followMode, refreshItemFollows,
+                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    const auto m = glide (mix, mixRange, progress);
+
+    if (isMixOff (m))
+        return sample;
+
+    const auto dr = glide (drive, driveRange, progress);
+    const auto wm = glide (warmth, warmthRange, progress);
+    updateToneFilters (wm);
+
+    const auto shaped = shape (lowShelf.processSample (channel, dbToGain (input) * sample), dr, wm, channel);
+    const auto e = highShelf.processSample (channel, shaped);
+
+    // DC step: e[n] - 0.995 e[n-1].
+    auto& previous = dcPrevious[static_cast<size_t> (channel)];
+    const auto o = e - previous;
+    previous = 0.995f * e;
+
+    const auto d = std::clamp (dr, 0.0f, 100.0f) * 0.01f;
+    const auto a = std::clamp (wm, 0.0f, 100.0f) * 0.01f;
+    const auto makeUp = (1.0f + 0.5f * d + 0.3f * a) * std::pow (10.0f, 0.15f);
+
+    const auto wetShare = m * 0.01f;
+    return dbToGain (output) * makeUp * o * wetShare + (1.0f - wetShare) * sample;
 }

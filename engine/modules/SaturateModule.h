@@ -1,10 +1,15 @@
 #pragma once
 
 #include "engine/ModuleSupport.h"
+#include "engine/modules/PairedFilter.h"
 
+#include <array>
 #include <juce_dsp/juce_dsp.h>
 
-// Warm, level-dependent saturation between two shelves.
+// Warm, level-dependent saturation between two shelves: four soft-clipping curves whose
+// strength follows the drive and falls as the signal gets louder, a warmth shaper, a DC-removing
+// step and a fixed make-up gain. Warmth also tilts the shelves. The dry part is the raw input,
+// the gains do not glide and the output gain only scales the wet part.
 class SaturateModule
 {
 public:
@@ -13,16 +18,26 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // Tunes both shelves for a warmth setting in percent (limited to 0..100).
+    void updateToneFilters (float warmthPercent) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting drive { 0.0f }, driveRange { 0.0f };
-    Setting warmth { 0.0f }, warmthRange { 0.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting drive{0.0f}, driveRange{0.0f};
+    Setting warmth{0.0f}, warmthRange{0.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
+    float shape (float w, float drivePercent, float warmthPercent, int channel) noexcept;
+
     float sampleRate = 44100.0f;
+    PairedIirStage lowShelf, highShelf;
+    RetuneGuard tuning;
+    std::array<float, 2> dcPrevious{}; // 0.995 × the previous high-shelf output
+    std::array<float, 2> envelope{};   // slow level of the low-shelf output
 };

@@ -1,10 +1,32 @@
 #pragma once
 
+#include "engine/EdgeFade.h"
+#include "engine/IirStage.h"
 #include "engine/ModuleSupport.h"
+#include "engine/RandomSource.h"
 
+#include <array>
 #include <juce_dsp/juce_dsp.h>
 
-// Record noise: crackle, pops and hiss scaled by age.
+// A random step sequence at a given rate whose steps are smoothed by a two-sample polynomial
+// correction; it turns into plain white noise at rates of half a step per sample and more.
+struct SmoothNoise
+{
+    float phase = 0.0f;    // position within the current step, 0..1
+    float held = 0.0f;     // the current random level
+    float previous = 0.0f; // the next value when no step begins: the level plus the step correction's second half
+    float rate = 0.001f;   // steps per sample, 0..1
+    float sampleRate = 44100.0f;
+
+    void init (float newSampleRate) noexcept;
+    void setRate (float frequency) noexcept;
+    float nextValue (RandomSource& random) noexcept;
+};
+
+// Record noise: crackle (bursts of a slowly wandering random signal), pops (single-sample clicks)
+// and hiss (low-passed white noise), all scaled by age, with short fades at the edges of the
+// followed period. Both channels of a stereo frame share one noise frame, which is why the
+// engine hands over the sample's index in the block.
 class VinylModule
 {
 public:
@@ -13,16 +35,29 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength,
-                         int sampleIndex) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength, int sampleIndex) noexcept;
+
+    // Adds one noise frame for an age of 0..1 to the two accumulators.
+    void generateNoise (float ageAmount, float& left, float& right) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting age { 50.0f }, ageRange { 50.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting age{50.0f}, ageRange{50.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
     float sampleRate = 44100.0f;
+    int numChannels = 2;
+    EdgeFade edgeFade;
+    SmoothNoise noiseA, noiseB;             // crackle sources of the left and the right noise
+    std::array<float, 2> crackleEnvelope{}; // crackle gates, re-armed by fast jumps of the sources
+    float decay = 0.0f;                     // per-sample decay of the gates (8 ms)
+    std::array<IirStage, 2> hissFilters;    // 8 kHz low-pass of the left and the right hiss
+    RandomSource random;
+    int lastSampleIndex = -1;                  // sample index of the frame in noiseLeft / noiseRight
+    float noiseLeft = 0.0f, noiseRight = 0.0f; // the noise frame of the current sample
+    float lastNoiseA = 0.0f, lastNoiseB = 0.0f;
 };
