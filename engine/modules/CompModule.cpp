@@ -1,15 +1,224 @@
 #include "engine/modules/CompModule.h"
 
+using namespace modulesupport;
+
+namespace
+{
+constexpr int curvatureSearchSteps = 15;
+constexpr float twoOverPi = 0.63661975f;
+
+float decibels (float v) noexcept
+{
+    return v > 1.0e-10f ? 20.0f * std::log10 (v) : -100.0f;
+}
+
+// This module's gains have no -100 dB floor: its settings never go below -24 dB.
+float gainOf (float db) noexcept
+{
+    return std::pow (10.0f, db * 0.05f);
+}
+} // namespace
+
 void CompModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    reset();
 }
 
 void CompModule::reset() noexcept
 {
+    if (sampleRate <= 0.0f)
+        return;
+
+    gainFollower = {1.0f, 1.0f};
+    smoothedLevel = {1.0f, 1.0f};
+    peakRatioDb = {-1.0f, -1.0f};
+    updateKnee (attack, ratio, threshold);
 }
 
-float CompModule::processSample (float sample, int, int, int, int, int) noexcept
+void CompModule::updateKnee (float attackMs, float ratioValue, float thresholdDb) noexcept
 {
-    return sample;
+    if (sampleRate <= 0.0f)
+        return;
+
+    const auto storedThresholdDb = threshold.load();
+    const auto t = gainOf (thresholdDb);
+    const auto s = 1.0f / ratioValue;
+    thresholdGain = t;
+    slope = s;
+
+    attackCoefficient = 1.0f / (sampleRate * attackMs * 0.001f);
+    followerCoefficient = 1.0f / (sampleRate * 0.0025f);
+
+    // Geometric bisection for the curvature h whose log-log slope at the top of the knee, K,
+    // matches the ratio slope.
+    const auto k = gainOf (knee + thresholdDb);
+    auto lo = 0.1f, hi = 10000.0f, h = 5.0f;
+
+    for (int step = 0; step < curvatureSearchSteps; ++step)
+    {
+        const auto slopeAtTop = h * k / (std::exp ((k - t) * h) * (t * h + 1.0f) - 1.0f);
+
+        if (s > slopeAtTop)
+            hi = h;
+        else
+            lo = h;
+
+        h = std::sqrt (hi * lo);
+    }
+
+    kneeCurvature = h;
+    kneeTopOutputDb = decibels ((1.0f - std::exp (-h * (k - t))) / h + t);
+    kneeTopGain = k;
+    makeupGain = std::pow (1.0f / curveGain (1.0f, t, s, storedThresholdDb), 0.6f);
+
+    kneeInputs = {attackMs, ratioValue, thresholdDb, storedThresholdDb, sampleRate};
+    kneeThresholdGain = t;
+    kneeSlope = s;
+}
+
+float CompModule::curveGain (float x, float thresholdLinear, float slopeValue, float storedThresholdDb) const noexcept
+{
+    if (x < thresholdLinear)
+        return x;
+
+    // The knee: slope 1 at the threshold, falling towards the ratio slope at its top.
+    if (x < kneeTopGain)
+        return thresholdLinear + (1.0f - std::exp (-(x - thresholdLinear) * kneeCurvature)) / kneeCurvature;
+
+    return gainOf (kneeTopOutputDb + slopeValue * (decibels (x) - storedThresholdDb - knee));
+}
+
+float CompModule::computeGain (float x) const noexcept
+{
+    return curveGain (x, thresholdGain, slope, threshold);
+}
+
+float CompModule::releaseFactor (float releaseMs) noexcept
+{
+    if (releaseMs != releaseFactorMs || sampleRate != releaseFactorRate)
+    {
+        releaseFactorMs = releaseMs;
+        releaseFactorRate = sampleRate;
+        releaseFactorValue = gainOf (5.0f / (releaseMs * sampleRate * 0.001f));
+    }
+
+    return releaseFactorValue;
+}
+
+// How far the follower rises towards a higher request v: faster the further v lies below
+// unity, at least as fast as for 2 dB.
+float CompModule::followerStep (float v) noexcept
+{
+    // 20 log10(0.8) is -1.94 dB: from there up the 2 dB floor holds.
+    constexpr float floorRequest = 0.8f;
+
+    if (v < floorRequest)
+        return gainOf (std::max (2.0f, -decibels (v)) * followerCoefficient) - 1.0f;
+
+    if (followerCoefficient != risingStepCoefficient)
+    {
+        risingStepCoefficient = followerCoefficient;
+        risingStep = gainOf (std::max (2.0f, -decibels (floorRequest)) * followerCoefficient) - 1.0f;
+    }
+
+    return risingStep;
+}
+
+float CompModule::attackFactor (size_t channel) noexcept
+{
+    auto& cached = attackFactors[channel];
+    const auto base = 0.25f / std::max (0.5f, peakRatioDb[channel]);
+
+    if (base != cached.base || attackCoefficient != cached.exponent)
+    {
+        cached.base = base;
+        cached.exponent = attackCoefficient;
+        cached.value = 1.0f - std::pow (base, attackCoefficient);
+    }
+
+    return cached.value;
+}
+
+float CompModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                 int refreshLength) noexcept
+{
+    const auto progress = followedProgress (followMode, refreshItemFollows,
+                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+
+    const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto m = glide (mix, mixRange, progress);
+
+    // Switched off, the follower and the smoother keep their state.
+    if (m < 0.001f)
+        return clampUnit (outputGain (glide (output, outputRange, progress)) * g);
+
+    const auto thr = glide (threshold, thresholdRange, progress);
+    const auto r = glide (ratio, ratioRange, progress);
+    const auto att = glide (attack, attackRange, progress);
+    const auto rel = glide (release, releaseRange, progress);
+
+    if (KneeInputs{att, r, thr, threshold.load(), sampleRate} == kneeInputs)
+    {
+        // The curve already fits these settings; only the shared derived values are renewed.
+        thresholdGain = kneeThresholdGain;
+        slope = kneeSlope;
+    }
+    else
+    {
+        updateKnee (att, r, thr);
+    }
+
+    // The gain the curve asks for, at most 1.
+    const auto u = std::abs (g);
+    const auto v = u < 0.0001f ? 1.0f : curveGain (u, kneeThresholdGain, kneeSlope, kneeInputs.storedThresholdDb) / u;
+
+    // The follower rises towards a higher request and falls to a lower one at once.
+    const auto i = (size_t)std::clamp (channel, 0, 1);
+    auto w = gainFollower[i];
+
+    if (v > w)
+        w += (v - w) * followerStep (v);
+    else
+        w = v;
+
+    w = std::min (w, 1.0f);
+    if (!std::isfinite (w))
+        w = 1.0f;
+
+    gainFollower[i] = w;
+
+    const auto target = recentTarget[i](w, [] (float x) { return std::asin (x) * twoOverPi; });
+    const auto current = smoothedLevel[i];
+
+    // current / target, spelled out for a target of 0: infinite above a positive level.
+    const auto quotient =
+        target != 0.0f ? current / target : (current > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+    auto overshootDb =
+        quotient > 1.0e-10f ? recentOvershootDb[i](quotient, [] (float x) { return 20.0f * std::log10 (x); }) : -1.0f;
+    float factor;
+
+    if (quotient > 1.0e-10f && overshootDb >= 0.0f)
+    {
+        // Attack: the smoothed gain is at or above the target.
+        if (!std::isfinite (overshootDb))
+            overshootDb = 1.0f;
+
+        if (peakRatioDb[i] == -1.0f || overshootDb > peakRatioDb[i])
+            peakRatioDb[i] = overshootDb;
+
+        factor = attackFactor (i);
+    }
+    else
+    {
+        peakRatioDb[i] = -1.0f;
+        factor = releaseFactor (rel);
+    }
+
+    smoothedLevel[i] = factor < 1.0f ? current + (target - current) * factor : std::min (current * factor, 1.0f);
+
+    const auto reduction = recentReduction[i](smoothedLevel[i], [] (float x) { return std::sin (x * pi * 0.5f); });
+    const auto share = m / 100.0f;
+    return clampUnit (gainOf (glide (output, outputRange, progress)) *
+                      (reduction * share * makeupGain + (1.0f - share)) * g);
 }

@@ -4,7 +4,16 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Compressor with a soft knee, follower and make-up gain.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+// Feed-forward compressor with its own static curve: unity below the threshold, an exponential
+// knee 2 dB wide whose curvature is solved so that it meets the ratio slope, then the ratio
+// slope. The gain the curve asks for passes a fast level follower and an attack/release
+// smoother working on the arcsine of the gain; a make-up gain comes from the curve. The mix
+// blends the gain, not the signal.
 class CompModule
 {
 public:
@@ -13,22 +22,143 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // Recomputes the curve, the coefficients and the make-up gain for an attack (ms), a ratio
+    // and a threshold (dB).
+    void updateKnee (float attackMs, float ratioValue, float thresholdDb) noexcept;
+
+    // The static curve: the output level for an input level x >= 0, both linear.
+    float computeGain (float x) const noexcept;
+
+    float getKneeCurvature() const noexcept { return kneeCurvature; }
+    float getKneeTopOutputDb() const noexcept { return kneeTopOutputDb; }
+    float getKneeTopGain() const noexcept { return kneeTopGain; }
+    float getMakeupGain() const noexcept { return makeupGain; }
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting threshold { -12.0f }, thresholdRange { -12.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting ratio { 4.0f }, ratioRange { 4.0f };
-    Setting attack { 1.0f }, attackRange { 1.0f };
-    Setting release { 100.0f }, releaseRange { 100.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting threshold{-12.0f}, thresholdRange{-12.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting ratio{4.0f}, ratioRange{4.0f};
+    Setting attack{1.0f}, attackRange{1.0f};
+    Setting release{100.0f}, releaseRange{100.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
-    // Derived by the threshold and ratio setters.
-    Setting thresholdGain { 0.25118864f }; // 10^(-12 * 0.05)
-    Setting slope { 0.25f };               // 1 / ratio
+    // Derived by the threshold and ratio setters, and again by every curve update.
+    Setting thresholdGain{0.25118864f}; // 10^(-12 * 0.05)
+    Setting slope{0.25f};               // 1 / ratio
 
 private:
+    // The curve for explicit threshold gain, slope and stored threshold.
+    float curveGain (float x, float thresholdLinear, float slopeValue, float storedThresholdDb) const noexcept;
+
+    // The release step: a rise of 5 dB per release time.
+    float releaseFactor (float releaseMs) noexcept;
+    float attackFactor (size_t channel) noexcept;
+    float followerStep (float v) noexcept;
+
     float sampleRate = 44100.0f;
+    float knee = 2.0f; // dB; no setting changes it
+
+    float attackCoefficient = 0.0f;   // 1 / attack length in samples
+    float followerCoefficient = 0.0f; // 1 / 2.5 ms in samples
+    float kneeCurvature = 0.0f;
+    float kneeTopOutputDb = 0.0f;
+    float kneeTopGain = 0.0f;
+    float makeupGain = 0.0f;
+
+    std::array<float, 2> gainFollower{1.0f, 1.0f};
+    std::array<float, 2> smoothedLevel{1.0f, 1.0f}; // in the arcsine domain, 0 to 1
+    std::array<float, 2> peakRatioDb{-1.0f, -1.0f}; // the largest overshoot of the attack; -1 = none
+
+    // What the last curve update was computed from, and its threshold gain and slope: the
+    // search runs again only when one of these changes. Both channels of a frame glide to the
+    // same values, and without a glide nothing changes from sample to sample.
+    struct KneeInputs
+    {
+        float attackMs = -1.0f;
+        float ratioValue = -1.0f;
+        float thresholdDb = 1.0f;
+        float storedThresholdDb = 1.0f;
+        float sampleRate = -1.0f;
+
+        bool operator== (const KneeInputs& other) const noexcept
+        {
+            return attackMs == other.attackMs && ratioValue == other.ratioValue && thresholdDb == other.thresholdDb &&
+                   storedThresholdDb == other.storedThresholdDb && sampleRate == other.sampleRate;
+        }
+    };
+
+    KneeInputs kneeInputs;
+    float kneeThresholdGain = 0.0f;
+    float kneeSlope = 0.0f;
+
+    float releaseFactorMs = -1.0f;
+    float releaseFactorRate = -1.0f;
+    float releaseFactorValue = 1.0f;
+
+    // The attack step of each channel depends on its largest overshoot, which stays put for
+    // most of an attack, and on the attack coefficient.
+    struct AttackFactor
+    {
+        float base = -1.0f;
+        float exponent = -1.0f;
+        float value = 0.0f;
+    };
+
+    std::array<AttackFactor, 2> attackFactors{};
+
+    // The follower's rise for requests within 2 dB of unity, for the coefficient it was made
+    // with.
+    float risingStepCoefficient = -1.0f;
+    float risingStep = 0.0f;
+
+    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
+    struct CachedGain
+    {
+        float operator() (float decibels) noexcept
+        {
+            if (decibels != lastDecibels)
+            {
+                lastDecibels = decibels;
+                gain = std::pow (10.0f, decibels * 0.05f);
+            }
+            return gain;
+        }
+
+        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
+
+    CachedGain inputGain, outputGain;
+
+    // The last argument and result of a function on a channel's gain path: a steady level
+    // (silence, a settled gain) asks for the same value sample after sample. Arguments are
+    // compared bit for bit, so -0 and NaN are told apart too.
+    struct RecentResult
+    {
+        template <typename Function> float operator() (float argument, Function&& function) noexcept
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, &argument, sizeof (bits));
+
+            if (!valid || bits != argumentBits)
+            {
+                valid = true;
+                argumentBits = bits;
+                result = function (argument);
+            }
+
+            return result;
+        }
+
+        std::uint32_t argumentBits = 0;
+        float result = 0.0f;
+        bool valid = false;
+    };
+
+    std::array<RecentResult, 2> recentTarget, recentOvershootDb, recentReduction;
 };

@@ -1,15 +1,128 @@
 #include "engine/modules/DeEssModule.h"
 
+using namespace modulesupport;
+
+namespace
+{
+// The highest cut-off, as a share of the sample rate: just below half of it, and above every
+// frequency the setting reaches at rates from 22.05 kHz up.
+constexpr float highestCutoffShare = 0.49f;
+
+void tune (juce::dsp::LinkwitzRileyFilter<float>& filter, juce::dsp::LinkwitzRileyFilterType type,
+           float cutoff) noexcept
+{
+    filter.setType (type);
+    filter.setCutoffFrequency (cutoff);
+}
+} // namespace
+
+DeEssModule::DeEssModule()
+{
+    // The filters hold no channel until they are prepared; give both crossovers one, so a call
+    // before the preparation stays inside them.
+    const juce::dsp::ProcessSpec spec{sampleRate, 1, 1};
+
+    for (auto& crossover : crossovers)
+    {
+        crossover.lowBand.prepare (spec);
+        crossover.highBand.prepare (spec);
+        tune (crossover.lowBand, juce::dsp::LinkwitzRileyFilterType::lowpass, freq);
+        tune (crossover.highBand, juce::dsp::LinkwitzRileyFilterType::highpass, freq);
+    }
+}
+
 void DeEssModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    numChannels = static_cast<int> (std::min (spec.numChannels, static_cast<juce::uint32> (2)));
+
+    for (int k = 0; k < numChannels; ++k)
+    {
+        auto& crossover = crossovers[(size_t)k];
+        crossover.lowBand.prepare (spec);
+        crossover.highBand.prepare (spec);
+        crossover.frequencySmoother.reset (spec.sampleRate, 0.05);
+        crossover.thresholdSmoother.reset (spec.sampleRate, 0.02);
+        crossover.attackCoefficient = std::exp (-1.0f / (sampleRate * 0.0001f));
+        crossover.releaseCoefficient = std::exp (-1.0f / (sampleRate * 0.01f));
+        setCrossoverFrequency (k, freq);
+    }
+
+    reset();
 }
 
 void DeEssModule::reset() noexcept
 {
+    for (int k = 0; k < numChannels; ++k)
+    {
+        auto& crossover = crossovers[(size_t)k];
+        crossover.lowBand.reset();
+        crossover.highBand.reset();
+        crossover.envelope = 0.0f;
+        crossover.frequencySmoother.setCurrentAndTargetValue (freq);
+        crossover.thresholdSmoother.setCurrentAndTargetValue (threshold);
+    }
 }
 
-float DeEssModule::processSample (float sample, int, int, int, int, int) noexcept
+void DeEssModule::setCrossoverFrequency (int crossover, float frequency) noexcept
 {
-    return sample;
+    if (crossover < 0 || crossover >= numChannels)
+        return;
+
+    auto& x = crossovers[(size_t)crossover];
+    const auto cutoff = std::min (frequency, sampleRate * highestCutoffShare);
+
+    // Retuning costs a tangent per filter; an unchanged cut-off leaves the filters as they are.
+    if (cutoff == x.lowBand.getCutoffFrequency() && cutoff == x.highBand.getCutoffFrequency())
+        return;
+
+    tune (x.lowBand, juce::dsp::LinkwitzRileyFilterType::lowpass, cutoff);
+    tune (x.highBand, juce::dsp::LinkwitzRileyFilterType::highpass, cutoff);
+}
+
+float DeEssModule::getCrossoverFrequency (int crossover) const noexcept
+{
+    return crossovers[(size_t)std::clamp (crossover, 0, 1)].lowBand.getCutoffFrequency();
+}
+
+float DeEssModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                  int refreshLength) noexcept
+{
+    const auto progress = followedProgress (followMode, refreshItemFollows,
+                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+
+    // Before the preparation no crossover is in use; crossover 0 is valid from construction.
+    const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);
+    auto& x = crossovers[(size_t)k];
+
+    const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto m = glide (mix, mixRange, progress);
+
+    // Switched off, the filters, the follower and the smoothers keep their state.
+    if (isMixOff (m))
+        return clampUnit (g * outputGain (glide (output, outputRange, progress)));
+
+    x.frequencySmoother.setTargetValue (glide (freq, freqRange, progress));
+    x.thresholdSmoother.setTargetValue (glide (threshold, thresholdRange, progress));
+    const auto fs = x.frequencySmoother.getNextValue();
+    const auto ts = x.thresholdSmoother.getNextValue();
+
+    setCrossoverFrequency (k, fs);
+
+    const auto low = x.lowBand.processSample (0, g);
+    const auto high = x.highBand.processSample (0, g);
+
+    const auto level = std::abs (high);
+    const auto coefficient = level > x.envelope ? x.attackCoefficient : x.releaseCoefficient;
+    x.envelope = (x.envelope - level) * coefficient + level;
+
+    const auto envelopeDb = x.envelope > 0.0f ? std::max (20.0f * std::log10 (x.envelope), -100.0f) : -100.0f;
+    const auto reductionDb = std::min ((ts - envelopeDb) * slope, 0.0f);
+
+    // Never positive, so the high band is never raised. No reduction is a gain of exactly 1,
+    // without the power.
+    const auto r = reductionDb == 0.0f ? 1.0f : std::pow (10.0f, reductionDb * 0.05f);
+
+    return clampUnit (((r * high + low) * m * 0.01f + (1.0f - m * 0.01f) * g) *
+                      outputGain (glide (output, outputRange, progress)));
 }

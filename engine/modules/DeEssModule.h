@@ -4,25 +4,76 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// De-esser: turns the high band down above a threshold.
+#include <array>
+#include <limits>
+
+// The band splitter of one channel: a Linkwitz-Riley low-pass/high-pass pair at the crossover
+// frequency, the level follower of the high band and the smoothed frequency and threshold.
+// Only channel 0 of each filter is used.
+struct DeEssCrossover
+{
+    juce::dsp::LinkwitzRileyFilter<float> lowBand;
+    juce::dsp::LinkwitzRileyFilter<float> highBand;
+    float envelope = 0.0f;
+    float attackCoefficient = 0.0f;  // 0.1 ms
+    float releaseCoefficient = 0.0f; // 10 ms
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> frequencySmoother;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> thresholdSmoother;
+};
+
+// De-esser: splits each channel at the crossover frequency, follows the level of the high band
+// and turns the high band down by a fixed 4:1 slope wherever it exceeds the threshold, then
+// sums the bands again.
 class DeEssModule
 {
 public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
 
+    DeEssModule();
+
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // Retunes both filters of a crossover in use; the frequency is kept below half the sample
+    // rate, as the filters require.
+    void setCrossoverFrequency (int crossover, float frequency) noexcept;
+
+    // The cut-off the crossover's filters are tuned to.
+    float getCrossoverFrequency (int crossover) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting freq { 5000.0f }, freqRange { 5000.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting threshold { -20.0f }, thresholdRange { -20.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting freq{5000.0f}, freqRange{5000.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting threshold{-20.0f}, thresholdRange{-20.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
+    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
+    struct CachedGain
+    {
+        float operator() (float decibels) noexcept
+        {
+            if (decibels != lastDecibels)
+            {
+                lastDecibels = decibels;
+                gain = modulesupport::dbToGain (decibels);
+            }
+            return gain;
+        }
+
+        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
+
+    CachedGain inputGain, outputGain;
+
     float sampleRate = 44100.0f;
+    int numChannels = 0; // crossovers in use: min(prepared channels, 2)
+    std::array<DeEssCrossover, 2> crossovers;
+    float slope = 0.75f; // 1 - 1/4
 };

@@ -1,15 +1,91 @@
 #include "engine/modules/DelayModule.h"
 
+using namespace modulesupport;
+
+namespace
+{
+constexpr double maximumDelaySeconds = 4.0;
+
+// Everything written back into a line passes through this, so the loop stays bounded.
+float saturate (float x) noexcept
+{
+    return std::tanh (0.7f * x);
+}
+} // namespace
+
+DelayModule::DelayModule()
+{
+    // A line has no channel until it is prepared; give each one a small valid one, so a call
+    // that comes before the preparation reads and writes inside the line.
+    for (auto& line : delayLines)
+        line.prepare ({sampleRate, 1, 1});
+}
+
 void DelayModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+
+    for (auto& line : delayLines)
+    {
+        line.prepare (spec);
+        line.setMaximumDelayInSamples (static_cast<int> (sampleRate * static_cast<float> (maximumDelaySeconds)));
+        line.reset();
+    }
+
+    reset();
 }
 
 void DelayModule::reset() noexcept
 {
+    for (auto& line : delayLines)
+        line.reset();
+
+    feedbackState = {};
 }
 
-float DelayModule::processSample (float sample, int, int, int, int, int) noexcept
+float DelayModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                  int refreshLength) noexcept
 {
-    return sample;
+    if (channel < 0 || channel > 1)
+        return sample;
+
+    const auto progress = followedProgress (followMode, refreshItemFollows,
+                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+
+    const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto m = glide (mix, mixRange, progress);
+
+    // Switched off, the lines are not fed: echoes of earlier audio wait for the mix to rise.
+    if (isMixOff (m))
+        return clampUnit (g * outputGain (glide (output, outputRange, progress)));
+
+    const auto fb = glide (feedback, feedbackRange, progress);
+    const auto delaySamples = std::max (glide (time, timeRange, progress) / 1000.0f * sampleRate, 1.0f);
+
+    auto& line = delayLines[(size_t)channel];
+    float echo;
+
+    if (pingPong.load() <= 0.5f)
+    {
+        line.setDelay (delaySamples);
+        echo = line.popSample (0);
+        line.pushSample (0, saturate (echo * fb + g));
+    }
+    else
+    {
+        for (auto& each : delayLines)
+            each.setDelay (delaySamples);
+
+        echo = line.popSample (0);
+
+        // Every echo crosses to the other side; the input enters on one side only, and the
+        // other side's own input stays in the dry signal.
+        const auto inputSide = pingPongDirection.load() > 0.5f ? 1 : 0;
+        const auto crossed = fb * feedbackState[(size_t)(1 - channel)];
+        line.pushSample (0, saturate (channel == inputSide ? crossed + g : crossed));
+        feedbackState[(size_t)channel] = echo;
+    }
+
+    // The dry signal stays at full level; the output gain applies to the whole result.
+    return clampUnit ((g + echo * m * 0.01f) * outputGain (glide (output, outputRange, progress)));
 }

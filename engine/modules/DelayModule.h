@@ -4,27 +4,62 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Echoes with saturating feedback, optionally ping-pong.
+#include <array>
+#include <limits>
+
+// Echoes with a saturating feedback path: one line per channel, or, in ping-pong mode, echoes
+// that cross from one channel to the other, the input entering on the side the direction
+// switch picks.
 class DelayModule
 {
 public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
 
+    DelayModule();
+
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting time { 250.0f }, timeRange { 250.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting feedback { 0.3f }, feedbackRange { 0.3f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
-    Setting pingPong { 0.0f };
-    Setting pingPongDirection { 0.0f };
+    FollowChoice followMode{0};
+    Setting time{250.0f}, timeRange{250.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting feedback{0.3f}, feedbackRange{0.3f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
+    Setting pingPong{0.0f};
+    Setting pingPongDirection{0.0f};
 
 private:
+    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
+    struct CachedGain
+    {
+        float operator() (float decibels) noexcept
+        {
+            if (decibels != lastDecibels)
+            {
+                lastDecibels = decibels;
+                gain = modulesupport::dbToGain (decibels);
+            }
+            return gain;
+        }
+
+        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
+
+    CachedGain inputGain, outputGain;
+
+    using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+
     float sampleRate = 44100.0f;
+
+    // One line per channel; each uses only its own channel 0.
+    std::array<Line, 2> delayLines;
+
+    // Ping-pong: the echo last read on each side, fed across to the other side.
+    std::array<float, 2> feedbackState{};
 };

@@ -4,7 +4,10 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Limits whole blocks with the framework's limiter.
+// Limits whole blocks with the framework's limiter, after the engine's sample loop: input gain,
+// a dry copy for the mix, protection against non-finite samples, output gain. Its settings
+// glide like every module's but are evaluated once per block, at the positions the block ends
+// with.
 class LimiterModule
 {
 public:
@@ -15,17 +18,27 @@ public:
     void reset() noexcept;
 
     // The limiter adds no latency.
-    int getLatencySamples() const noexcept { return 0; }
-    void processBlock (juce::AudioBuffer<float>& block, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    int getLatencySamples() const noexcept { return latencySamples; }
+
+    // A block with more channels or samples than prepared passes untouched.
+    void processBlock (juce::AudioBuffer<float>& block, int slicePosition, int stutterLength, int refreshPosition,
+                       int refreshLength) noexcept;
+
+    // Threshold limited to -24..0 dB, release to 1..100 ms.
+    void setThresholdAndRelease (float thresholdDb, float releaseMs) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting threshold { -3.0f }, thresholdRange { -3.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting release { 10.0f }, releaseRange { 10.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting threshold{-3.0f}, thresholdRange{-3.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting release{10.0f}, releaseRange{10.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
+    juce::dsp::Limiter<float> limiter;
+    juce::AudioBuffer<float> dryBuffer;
     float sampleRate = 44100.0f;
+    int numChannels = 0;
+    int latencySamples = 0;
 };

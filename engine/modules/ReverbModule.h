@@ -4,32 +4,141 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Comb and all-pass reverb with pre-delay.
+#include <array>
+#include <limits>
+
+// One damped comb filter of the reverb network.
+struct ReverbComb
+{
+    static constexpr int capacity = 4096;
+
+    float process (float input) noexcept;
+
+    std::array<float, capacity> buffer{};
+    float feedback = 0.0f;
+    float filterStore = 0.0f;
+    float damp1 = 0.0f, damp2 = 1.0f;
+    int size = 1; // 1 to capacity
+    int index = 0;
+};
+
+using ReverbCombBank = std::array<ReverbComb, 8>;
+
+// One all-pass filter of the reverb network.
+struct ReverbAllpass
+{
+    static constexpr int capacity = 2048;
+
+    float process (float input) noexcept;
+
+    std::array<float, capacity> buffer{};
+    float feedback = 0.5f;
+    int size = 1; // 1 to capacity
+    int index = 0;
+};
+
+// The pre-delay: a fixed ring whose write index always runs around the whole ring, so a read
+// `size` slots behind it is the input of `size` calls ago, whatever lengths came before.
+struct PreDelayLine
+{
+    static constexpr int capacity = 22050;
+    static constexpr int longest = capacity - 1;
+
+    // Below 1 counts as 1; 1 means no delay.
+    void setLength (int samples) noexcept;
+
+    // Writes the input and returns it delayed by the current length.
+    float process (float input) noexcept;
+
+    void clear() noexcept;
+
+    std::array<float, capacity> buffer{};
+    int size = 1;  // the delay in samples, 1 to longest
+    int index = 0; // the next write slot
+};
+
+// Stereo reverb: a shared pre-delay, then per side eight parallel damped combs and four
+// all-passes in series. Tail sets the room (comb feedback), diffuse the damping; both and the
+// pre-delay are smoothed, and none of the three glides. Every call runs the whole network
+// once, whatever the channel.
 class ReverbModule
 {
 public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
 
+    ReverbModule();
+
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // Recomputes the room, damping and pre-delay targets from tail, diffuse and pre-delay.
+    void updateTargets() noexcept;
+
+    // Applies the room and damping values last taken from the smoothers, and the wet level.
+    void updateCombs() noexcept;
+
+    // Sets every comb and all-pass length from the tunings, scaled to the rate.
+    void updateSampleRate (float newSampleRate) noexcept;
+
+    int getCombSize (int side, int comb) const noexcept;
+    int getAllpassSize (int side, int allpass) const noexcept;
+    int getPreDelaySize() const noexcept { return preDelayLine.size; }
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting tail { 2.0f }, tailRange { 2.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting preDelay { 0.0f }, preDelayRange { 0.0f };
-    Setting diffuse { 70.0f }, diffuseRange { 70.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting tail{2.0f}, tailRange{2.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting preDelay{0.0f}, preDelayRange{0.0f}; // in units of 2.5 ms
+    Setting diffuse{70.0f}, diffuseRange{70.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
     // Written by the engine's setters: a rebuild request for the targets, and the levels
     // derived from the mix.
-    RelaxedAtomic<bool> needsUpdate { true };
-    Setting wetLevel { 1.0f / 3.0f };
-    Setting dryLevel { 0.0f };
+    RelaxedAtomic<bool> needsUpdate{true};
+    Setting wetLevel{1.0f / 3.0f};
+    Setting dryLevel{0.0f};
 
 private:
+    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
+    struct CachedGain
+    {
+        float operator() (float decibels) noexcept
+        {
+            if (decibels != lastDecibels)
+            {
+                lastDecibels = decibels;
+                gain = modulesupport::dbToGain (decibels);
+            }
+            return gain;
+        }
+
+        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
+
+    CachedGain inputGain, outputGain;
+
+    float progressOf (int slicePosition, int stutterLength, int refreshPosition, int refreshLength) const noexcept;
+
     float sampleRate = 44100.0f;
+    int preDelaySamples = 0;
+
+    float roomTarget = 0.5f;
+    float dampTarget = 0.5f;
+    float preDelayTarget = 0.0f; // ms
+
+    float inputScale = 0.015f;
+    float roomSize = 0.5f;
+    float damp = 0.5f;
+    float wetGain = 0.0f;
+
+    std::array<ReverbCombBank, 2> combs{};
+    std::array<std::array<ReverbAllpass, 4>, 2> allpasses{};
+    PreDelayLine preDelayLine;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> roomSmoother, dampSmoother, preDelaySmoother;
 };

@@ -1,15 +1,112 @@
 #include "engine/modules/SpreadModule.h"
 
+using namespace modulesupport;
+
+namespace
+{
+constexpr float highPassFrequency = 10.0f;
+constexpr float rampSeconds = 0.02f;
+constexpr double maximumDelaySeconds = 0.03;
+
+std::array<float, 6> highPassFor (float sampleRate) noexcept
+{
+    return juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (static_cast<double> (sampleRate), highPassFrequency);
+}
+} // namespace
+
+SpreadModule::SpreadModule()
+{
+    // Valid from the start, so a call before the preparation stays inside the line.
+    delayLine.prepare ({sampleRate, 1, 1});
+    highPassCoefficients = highPassFor (sampleRate);
+    highPass.setCoefficients (highPassCoefficients);
+}
+
+// The ramp length in steps, from the single-precision 0.02 s (881 steps at 44.1 kHz).
+int SpreadModule::rampSteps() const noexcept
+{
+    return static_cast<int> (std::floor (static_cast<double> (sampleRate) * static_cast<double> (rampSeconds)));
+}
+
+int SpreadModule::maximumDelaySamples() const noexcept
+{
+    return static_cast<int> (static_cast<double> (sampleRate) * maximumDelaySeconds);
+}
+
+float SpreadModule::delayForWidth (float widthPercent) const noexcept
+{
+    return (widthPercent / 100.0f * 0.5f * 0.013f + 0.002f) * sampleRate;
+}
+
 void SpreadModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+
+    delayLine.prepare (spec);
+    delayLine.setMaximumDelayInSamples (maximumDelaySamples());
+
+    highPassCoefficients = highPassFor (sampleRate);
+    highPass.reset();
+    highPass.setCoefficients (highPassCoefficients);
+
+    // Both ramps start from 0, so width and mix rise to their settings after a preparation.
+    for (auto* smoother : {&widthSmoother, &mixSmoother})
+    {
+        smoother->reset (rampSteps());
+        smoother->setTargetValue (0.0f);
+    }
+
+    reset();
 }
 
 void SpreadModule::reset() noexcept
 {
+    if (sampleRate <= 0.0f)
+        return;
+
+    // Each ramp restarts from the target it was heading for.
+    widthSmoother.reset (rampSteps());
+    widthSmoother.setTargetValue (width);
+    mixSmoother.reset (rampSteps());
+    mixSmoother.setTargetValue (mix);
+
+    // The line keeps the size its preparation gave it; resizing here could allocate.
+    delayLine.reset();
+    delayLine.setDelay (delayForWidth (widthSmoother.getNextValue()));
+
+    highPass.reset();
+    highPass.setCoefficients (highPassCoefficients);
+
+    lastInput = {};
+    channelSeen = {};
 }
 
-float SpreadModule::processSample (float sample, int, int, int, int, int) noexcept
+float SpreadModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                                   int refreshLength) noexcept
 {
-    return sample;
+    const auto progress = followedProgress (followMode, refreshItemFollows,
+                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+
+    // No shortcut at mix 0: the mid signal keeps running through the filter and the line, so
+    // a rising mix brings in audio that is already delayed.
+    const auto ig = inputGain (glide (input, inputRange, progress));
+    widthSmoother.setTargetValue (glide (width, widthRange, progress));
+    mixSmoother.setTargetValue (glide (mix, mixRange, progress));
+
+    const auto side = (size_t)std::clamp (channel, 0, 1);
+    const auto g = ig * clampUnit (sample);
+    lastInput[side] = g;
+    channelSeen[side] = 1;
+
+    // The average of the channels seen since the last reset; this call's channel is one of them.
+    const auto seen = static_cast<float> (channelSeen[0] + channelSeen[1]);
+    const auto mid = highPass.processSample ((lastInput[0] + lastInput[1]) / seen);
+
+    delayLine.setDelay (delayForWidth (widthSmoother.getNextValue()));
+    delayLine.pushSample (0, mid);
+    const auto delayed = delayLine.popSample (0);
+
+    const auto b = mixSmoother.getNextValue() / 100.0f;
+    const auto wet = (channel & 1) != 0 ? g - delayed : g + delayed;
+    return clampUnit (((1.0f - b) * g + b * wet) * outputGain (glide (output, outputRange, progress)));
 }

@@ -1,27 +1,73 @@
 #pragma once
 
+#include "engine/IirStage.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-// Stereo widener: a delayed mid signal added to one side, subtracted from the other.
+#include <array>
+#include <limits>
+
+// Stereo widener: the mid signal of the two channels, high-passed at 10 Hz and delayed by 2 to
+// 8.5 ms as the width sets, is added to channel 0 and subtracted from channel 1, so the sum of
+// the two stays the dry sum. Width and mix are smoothed. Every call advances the filter, the
+// line and the smoothers by one step, so in stereo their times are halved.
 class SpreadModule
 {
 public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
 
+    SpreadModule();
+
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
+
+    // The mid signal's delay in calls for a width in percent.
+    float delayForWidth (float widthPercent) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode { 0 };
-    Setting width { 0.0f }, widthRange { 0.0f };
-    Setting mix { 0.0f }, mixRange { 0.0f };
-    Setting input { 0.0f }, inputRange { 0.0f };
-    Setting output { 0.0f }, outputRange { 0.0f };
+    FollowChoice followMode{0};
+    Setting width{0.0f}, widthRange{0.0f};
+    Setting mix{0.0f}, mixRange{0.0f};
+    Setting input{0.0f}, inputRange{0.0f};
+    Setting output{0.0f}, outputRange{0.0f};
 
 private:
+    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
+    struct CachedGain
+    {
+        float operator() (float decibels) noexcept
+        {
+            if (decibels != lastDecibels)
+            {
+                lastDecibels = decibels;
+                gain = modulesupport::dbToGain (decibels);
+            }
+            return gain;
+        }
+
+        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
+        float gain = 0.0f;
+    };
+
+    CachedGain inputGain, outputGain;
+
+    int rampSteps() const noexcept;
+    int maximumDelaySamples() const noexcept;
+
     float sampleRate = 44100.0f;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> widthSmoother, mixSmoother;
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine;
+
+    // The 10 Hz high-pass on the mid signal; its coefficients are made once per preparation,
+    // so the reset on the audio thread only hands them over.
+    IirStage highPass;
+    std::array<float, 6> highPassCoefficients{};
+
+    std::array<float, 2> lastInput{};
+    std::array<int, 2> channelSeen{};
 };

@@ -1,0 +1,421 @@
+// Rules shared by the de-esser, delay, reverb, spread, compressor and limiter modules, and the
+// delay and spread modules themselves.
+
+#include "modules/DynamicsSpaceHarness.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dynamicsspace;
+
+namespace
+{
+std::vector<float> noiseSamples (int count, juce::int64 seed, float amplitude = 0.8f)
+{
+    juce::Random random (seed);
+    std::vector<float> samples ((size_t)count);
+    for (auto& s : samples)
+        s = amplitude * (2.0f * random.nextFloat() - 1.0f);
+    return samples;
+}
+} // namespace
+
+//==============================================================================
+TEST (DynamicsSpaceModules, MixZeroGivesTheClampedGainedInput)
+{
+    struct Gains
+    {
+        float inputDb, outputDb;
+    };
+
+    const Gains gainCases[] = {{6.0f, -3.0f}, {24.0f, 24.0f}, {-24.0f, 0.0f}};
+    const float samples[] = {-1.5f, -0.4f, 0.0f, 0.25f, 0.9f, 3.0f};
+
+    for (const auto& gains : gainCases)
+    {
+        for (auto& module : perSampleModules())
+        {
+            SCOPED_TRACE (module.name + " in " + std::to_string (gains.inputDb) + " out " +
+                          std::to_string (gains.outputDb));
+            module.prepare (specFor (48000.0));
+            module.setMix (0.0f);
+            *module.input = *module.inputRange = gains.inputDb;
+            *module.output = *module.outputRange = gains.outputDb;
+
+            const auto gain = decibelsToGain (gains.inputDb) * decibelsToGain (gains.outputDb);
+
+            for (auto x : samples)
+                for (int ch = 0; ch < 2; ++ch)
+                    EXPECT_NEAR (module.processSteady (x, ch),
+                                 std::clamp (std::clamp (x, -1.0f, 1.0f) * gain, -1.0f, 1.0f), 1e-5f)
+                        << "x " << x << " channel " << ch;
+        }
+    }
+}
+
+TEST (DynamicsSpaceModules, MixZeroLeavesTheStateAloneExceptTheSpreadsMidSignal)
+{
+    const auto before = noiseSamples (6000, 1);
+    const auto after = noiseSamples (6000, 2);
+
+    auto withPause = perSampleModules();
+    auto fresh = perSampleModules();
+
+    for (size_t m = 0; m < withPause.size(); ++m)
+    {
+        SCOPED_TRACE (withPause[m].name);
+        withPause[m].prepare (specFor (48000.0));
+        fresh[m].prepare (specFor (48000.0));
+        fresh[m].setMix (100.0f);
+
+        withPause[m].setMix (0.0f);
+        for (size_t i = 0; i < before.size(); i += 2)
+        {
+            withPause[m].processSteady (before[i], 0);
+            withPause[m].processSteady (before[i + 1], 1);
+        }
+
+        withPause[m].setMix (100.0f);
+        bool same = true;
+        for (size_t i = 0; i < after.size(); i += 2)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const auto a = withPause[m].processSteady (after[i + (size_t)ch], ch);
+                const auto b = fresh[m].processSteady (after[i + (size_t)ch], ch);
+                same = same && a == b;
+            }
+        }
+
+        // The spread has no shortcut: its mid signal kept running through the filter and the
+        // line while the mix was 0, so the audio heard afterwards is already delayed.
+        EXPECT_EQ (same, withPause[m].standsStillAtMixZero);
+    }
+}
+
+TEST (DynamicsSpaceModules, FollowChoiceSelectsThePeriodEachModuleStates)
+{
+    // Slice half way through, cycle nine tenths: the input gain glides from 0 to -20 dB.
+    const PeriodPositions positions{50, 100, 900, 1000};
+    const float sliceProgress = 0.5f, cycleProgress = 0.9f;
+
+    for (int followMode = 0; followMode < 2; ++followMode)
+    {
+        for (auto& module : perSampleModules())
+        {
+            SCOPED_TRACE (module.name + " follow " + std::to_string (followMode));
+            module.prepare (specFor (48000.0));
+            module.setMix (0.0f);
+            *module.input = 0.0f;
+            *module.inputRange = -20.0f;
+            *module.followMode = followMode;
+
+            const auto followsSlice = (followMode == 1) == module.refreshItemFollowsSlice;
+            const auto progress = followsSlice ? sliceProgress : cycleProgress;
+            EXPECT_NEAR (module.process (0.5f, 0, positions), 0.5f * decibelsToGain (-20.0 * progress), 1e-5f);
+        }
+
+        // The limiter glides once per block, at the positions the block ends with.
+        SCOPED_TRACE ("limiter follow " + std::to_string (followMode));
+        LimiterModule limiter;
+        limiter.prepare (specFor (48000.0, 1, 8));
+        limiter.input = 0.0f;
+        limiter.inputRange = -20.0f;
+        limiter.followMode = followMode;
+
+        juce::AudioBuffer<float> block (1, 1);
+        block.setSample (0, 0, 0.5f);
+        limiter.processBlock (block, positions.slicePosition, positions.stutterLength, positions.refreshPosition,
+                              positions.refreshLength);
+        const auto progress = followMode == 1 ? cycleProgress : sliceProgress;
+        EXPECT_NEAR (block.getSample (0, 0), 0.5f * decibelsToGain (-20.0 * progress), 1e-5f);
+    }
+}
+
+TEST (DynamicsSpaceModules, ProcessedBeforeTheirPreparationTheyStayDefined)
+{
+    // Comb lengths, crossovers and delay lines are valid from construction: no division by
+    // zero, no reads outside the memory (the sanitizer build checks both).
+    const auto samples = noiseSamples (4000, 3, 1.5f);
+
+    for (auto& module : perSampleModules())
+    {
+        SCOPED_TRACE (module.name);
+        module.setMix (100.0f);
+
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            const auto y = module.processSteady (samples[i], (int)(i % 3));
+            ASSERT_TRUE (std::isfinite (y));
+            ASSERT_LE (std::abs (y), 1.5f);
+        }
+    }
+
+    LimiterModule limiter;
+    limiter.mix = limiter.mixRange = 100.0f;
+    limiter.input = limiter.inputRange = 6.0f;
+    auto block = testsupport::noise (2, 64);
+    const auto original = block;
+    limiter.processBlock (block, 0, 100, 0, 100);
+    EXPECT_TRUE (testsupport::identical (block, original));
+}
+
+//==============================================================================
+class DelayModuleTest : public ::testing::Test
+{
+protected:
+    static constexpr double rate = 48000.0;
+
+    void prepare (int channels)
+    {
+        delay.prepare (specFor (rate, channels));
+        delay.mix = delay.mixRange = 100.0f;
+        delay.feedback = delay.feedbackRange = 0.0f;
+    }
+
+    void setTime (float ms) { delay.time = delay.timeRange = ms; }
+    void setFeedback (float fb) { delay.feedback = delay.feedbackRange = fb; }
+
+    // Runs n frames with one impulse at frame 0 on the given channel; returns each channel's
+    // output.
+    std::array<std::vector<float>, 2> impulseResponse (int n, int impulseChannel, float height, int channels = 2)
+    {
+        std::array<std::vector<float>, 2> out;
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < channels; ++ch)
+                out[(size_t)ch].push_back (delay.processSample (i == 0 && ch == impulseChannel ? height : 0.0f, ch,
+                                                                1000, 1 << 30, 1000, 1 << 30));
+        return out;
+    }
+
+    // The positions and heights of the non-zero samples after the dry impulse.
+    static std::vector<std::pair<int, float>> echoes (const std::vector<float>& out)
+    {
+        std::vector<std::pair<int, float>> found;
+        for (size_t i = 1; i < out.size(); ++i)
+            if (out[i] != 0.0f)
+                found.emplace_back ((int)i, out[i]);
+        return found;
+    }
+
+    static float saturate (double x) { return static_cast<float> (std::tanh (0.7 * x)); }
+
+    DelayModule delay;
+};
+
+TEST_F (DelayModuleTest, OneEchoAtTheSetTimeWithoutFeedback)
+{
+    struct Case
+    {
+        float timeMs, mix;
+        int channel, expectedDelay;
+    };
+
+    const Case cases[] = {
+        {250.0f, 100.0f, 0, 12000}, // 250 ms at 48 kHz
+        {250.0f, 50.0f, 1, 12000},
+        {10.0f, 100.0f, 1, 480},
+        {2000.0f, 30.0f, 0, 96000},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.timeMs) + " ms, channel " + std::to_string (c.channel));
+        prepare (2);
+        setTime (c.timeMs);
+        delay.mix = delay.mixRange = c.mix;
+
+        const auto out = impulseResponse (c.expectedDelay + 200, c.channel, 1.0f);
+
+        // A full-scale sample comes back once, saturated: tanh(0.7) times the mix.
+        EXPECT_EQ (out[(size_t)c.channel][0], 1.0f);
+        const auto found = echoes (out[(size_t)c.channel]);
+        ASSERT_EQ (found.size(), 1u);
+        EXPECT_EQ (found[0].first, c.expectedDelay);
+        EXPECT_NEAR (found[0].second, saturate (1.0) * c.mix / 100.0f, 1e-6f);
+        EXPECT_TRUE (echoes (out[(size_t)(1 - c.channel)]).empty());
+    }
+}
+
+TEST_F (DelayModuleTest, FeedbackEchoesPassTheSaturationAgainEachTime)
+{
+    prepare (2);
+    setTime (10.0f); // 480 samples
+    setFeedback (0.5f);
+    delay.mix = delay.mixRange = 80.0f;
+
+    const auto out = impulseResponse (480 * 5 + 10, 0, 0.5f);
+    const auto found = echoes (out[0]);
+    ASSERT_EQ (found.size(), 5u);
+
+    double echo = saturate (0.5);
+    for (size_t k = 0; k < found.size(); ++k)
+    {
+        EXPECT_EQ (found[k].first, 480 * (int)(k + 1));
+        EXPECT_NEAR (found[k].second, echo * 0.8, 1e-6);
+        echo = saturate (echo * 0.5);
+    }
+}
+
+TEST_F (DelayModuleTest, PingPongEchoesAlternateBetweenTheChannels)
+{
+    // Channel 0 runs first in every frame, so an echo crossing from channel 1 to channel 0
+    // is written one frame later than one crossing the other way.
+    struct Case
+    {
+        bool directionOn;
+        int impulseChannel;
+        std::array<int, 3> channels;
+        std::array<int, 3> positions;
+    };
+
+    constexpr int d = 480;
+    const Case cases[] = {
+        {false, 0, {0, 1, 0}, {d, 2 * d, 3 * d + 1}},
+        {true, 1, {1, 0, 1}, {d, 2 * d + 1, 3 * d + 1}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.directionOn ? "direction on" : "direction off");
+        prepare (2);
+        setTime (10.0f);
+        setFeedback (0.5f);
+        delay.pingPong = 1.0f;
+        delay.pingPongDirection = c.directionOn ? 1.0f : 0.0f;
+
+        const auto out = impulseResponse (3 * d + 10, c.impulseChannel, 1.0f);
+
+        double echo = saturate (1.0);
+        for (size_t k = 0; k < 3; ++k)
+        {
+            const auto& heard = out[(size_t)c.channels[k]];
+            const auto& silent = out[(size_t)(1 - c.channels[k])];
+            EXPECT_NEAR (heard[(size_t)c.positions[k]], echo, 1e-6) << "echo " << k + 1;
+            EXPECT_EQ (silent[(size_t)c.positions[k]], 0.0f) << "echo " << k + 1;
+            echo = saturate (0.5 * echo);
+        }
+
+        EXPECT_EQ (echoes (out[0]).size() + echoes (out[1]).size(), 3u);
+    }
+}
+
+TEST_F (DelayModuleTest, PingPongOnAMonoSignal)
+{
+    for (const auto directionOn : {false, true})
+    {
+        SCOPED_TRACE (directionOn ? "direction on" : "direction off");
+        prepare (1);
+        setTime (10.0f);
+        setFeedback (0.9f);
+        delay.pingPong = 1.0f;
+        delay.pingPongDirection = directionOn ? 1.0f : 0.0f;
+
+        const auto found = echoes (impulseResponse (480 * 4, 0, 1.0f, 1)[0]);
+
+        // Nothing crosses back from the missing side: one echo with the input on channel 0,
+        // none when the input enters on the missing side.
+        if (directionOn)
+        {
+            EXPECT_TRUE (found.empty());
+        }
+        else
+        {
+            ASSERT_EQ (found.size(), 1u);
+            EXPECT_EQ (found[0].first, 480);
+            EXPECT_NEAR (found[0].second, saturate (1.0), 1e-6f);
+        }
+    }
+}
+
+TEST_F (DelayModuleTest, ChannelsAboveOneAreReturnedUnchanged)
+{
+    prepare (4);
+    delay.input = delay.inputRange = 12.0f;
+
+    for (const auto x : {1.7f, -0.3f, 0.0f})
+    {
+        EXPECT_EQ (delay.processSample (x, 2, 0, 100, 0, 100), x);
+        EXPECT_EQ (delay.processSample (x, 3, 0, 100, 0, 100), x);
+    }
+}
+
+//==============================================================================
+class SpreadModuleTest : public ::testing::Test
+{
+protected:
+    void prepare (double rate, int channels, float widthPercent)
+    {
+        spread.width = spread.widthRange = widthPercent;
+        spread.mix = spread.mixRange = 100.0f;
+        spread.prepare (specFor (rate, channels));
+
+        // Width and mix ramp up from 0 after the preparation; let them arrive.
+        for (int i = 0; i < 2000; ++i)
+            for (int ch = 0; ch < channels; ++ch)
+                spread.processSample (0.0f, ch, 0, 1 << 30, 0, 1 << 30);
+    }
+
+    float process (float x, int channel) { return spread.processSample (x, channel, 0, 1 << 30, 0, 1 << 30); }
+
+    SpreadModule spread;
+};
+
+TEST_F (SpreadModuleTest, MidSignalArrivesAfterTheWidthsDelay)
+{
+    // Mono: the mid signal is the channel-0 input; with the mix at 100 the output is the input
+    // plus the delayed, 10 Hz high-passed mid signal.
+    struct Case
+    {
+        float width;
+        double expectedDelay; // calls: 2 ms at width 0, 8.5 ms at width 100
+    };
+
+    const Case cases[] = {{0.0f, 88.2}, {50.0f, 231.525}, {100.0f, 374.85}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("width " + std::to_string (c.width));
+        prepare (44100.0, 1, c.width);
+
+        std::vector<float> added;
+        for (int i = 0; i < 500; ++i)
+        {
+            const auto x = i == 0 ? 0.5f : 0.0f;
+            added.push_back (process (x, 0) - x);
+        }
+
+        // Linear interpolation splits the impulse between the two samples around the delay;
+        // the high-pass passes an impulse at very nearly full height.
+        const auto whole = static_cast<int> (std::floor (c.expectedDelay));
+        const auto fraction = static_cast<float> (c.expectedDelay - whole);
+
+        for (int i = 0; i < whole; ++i)
+            ASSERT_EQ (added[(size_t)i], 0.0f) << "at " << i;
+
+        EXPECT_NEAR (added[(size_t)whole], 0.5f * (1.0f - fraction), 2e-3f);
+        EXPECT_NEAR (added[(size_t)whole + 1], 0.5f * fraction, 2e-3f);
+    }
+}
+
+TEST_F (SpreadModuleTest, IdenticalChannelsSumToTwiceTheInput)
+{
+    // The widening cancels in the mono sum: L = x + d, R = x - d. The line advances once per
+    // call, so channel 1 reads the next delayed value; the sum differs from 2x by that one-call
+    // step only, which is small for a low tone.
+    prepare (48000.0, 2, 100.0f);
+
+    double largestSumError = 0.0, largestDifference = 0.0;
+    for (int i = 0; i < 9600; ++i)
+    {
+        const auto x =
+            0.5f * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * 50.0 * i / 48000.0));
+        const auto left = process (x, 0);
+        const auto right = process (x, 1);
+        largestSumError = std::max (largestSumError, std::abs ((double)left + right - 2.0 * x));
+        largestDifference = std::max (largestDifference, std::abs ((double)left - right));
+    }
+
+    EXPECT_LT (largestSumError, 0.01);
+    EXPECT_GT (largestDifference, 0.3);
+}

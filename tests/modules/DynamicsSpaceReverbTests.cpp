@@ -1,0 +1,221 @@
+// The reverb module: its network lengths, its first echo and its pre-delay.
+
+#include "modules/DynamicsSpaceHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace dynamicsspace;
+
+namespace
+{
+// The first value out of the network for a unit impulse: the impulse scaled into the combs
+// (0.015) returns from the shortest comb unchanged and passes the four all-passes with four
+// sign changes; the wet level after a preparation is 1/3.
+constexpr float firstEchoOfUnitImpulse = 0.015f / 3.0f;
+
+struct ReverbFixture : public ::testing::Test
+{
+    void prepare (double rate, int channels = 1)
+    {
+        reverb.mix = reverb.mixRange = 100.0f;
+        reverb.updateTargets();
+        reverb.prepare (specFor (rate, channels));
+    }
+
+    float process (float x, int channel = 0) { return reverb.processSample (x, channel, 0, 1 << 30, 0, 1 << 30); }
+
+    // Index of the first non-zero output for a unit impulse at call 0, fed on one channel.
+    int firstEcho (int channel, int limit, float& value)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            const auto y = process (i == 0 ? 1.0f : 0.0f, channel);
+            if (y != 0.0f)
+            {
+                value = y;
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    ReverbModule reverb;
+};
+} // namespace
+
+TEST_F (ReverbFixture, NetworkLengthsFollowTheSampleRate)
+{
+    struct Case
+    {
+        double rate;
+        std::array<int, 8> combsLeft, combsRight;
+        std::array<int, 4> allpassesLeft, allpassesRight;
+    };
+
+    // Tunings times rate / 44100, truncated; the right side is tuned 23 samples longer. At 192
+    // kHz the combs reach their 4096 slots and the longest all-passes their 2048.
+    const Case cases[] = {
+        {44100.0,
+         {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617},
+         {1139, 1211, 1300, 1379, 1445, 1514, 1580, 1640},
+         {556, 441, 341, 225},
+         {579, 464, 364, 248}},
+        {48000.0,
+         {1214, 1293, 1389, 1475, 1547, 1622, 1694, 1760},
+         {1239, 1318, 1414, 1500, 1572, 1647, 1719, 1785},
+         {605, 480, 371, 244},
+         {630, 505, 396, 269}},
+        {192000.0,
+         {4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096},
+         {4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096},
+         {2048, 1920, 1484, 979},
+         {2048, 2020, 1584, 1079}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        prepare (c.rate);
+
+        for (int i = 0; i < 8; ++i)
+        {
+            EXPECT_EQ (reverb.getCombSize (0, i), c.combsLeft[(size_t)i]) << "left comb " << i;
+            EXPECT_EQ (reverb.getCombSize (1, i), c.combsRight[(size_t)i]) << "right comb " << i;
+        }
+
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ (reverb.getAllpassSize (0, i), c.allpassesLeft[(size_t)i]) << "left all-pass " << i;
+            EXPECT_EQ (reverb.getAllpassSize (1, i), c.allpassesRight[(size_t)i]) << "right all-pass " << i;
+        }
+    }
+}
+
+TEST_F (ReverbFixture, SilentUntilTheShortestCombThenTheFirstEcho)
+{
+    struct Case
+    {
+        double rate;
+        int channel;
+        int expectedIndex; // the shortest comb of the channel's side
+    };
+
+    const Case cases[] = {{44100.0, 0, 1116}, {48000.0, 0, 1214}, {48000.0, 1, 1239}, {96000.0, 0, 2429}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.rate) + " channel " + std::to_string (c.channel));
+        prepare (c.rate, 2);
+
+        float value = 0.0f;
+        EXPECT_EQ (firstEcho (c.channel, 5000, value), c.expectedIndex);
+        EXPECT_NEAR (value, firstEchoOfUnitImpulse, 1e-8f);
+    }
+}
+
+TEST_F (ReverbFixture, PreDelayHoldsTheSignalBackByItsLength)
+{
+    struct Case
+    {
+        double rate;
+        float preDelay; // units of 2.5 ms
+        int expectedLength;
+    };
+
+    const Case cases[] = {
+        {48000.0, 0.0f, 1},       // no delay
+        {48000.0, 4.0f, 480},     // 10 ms
+        {44100.0, 100.0f, 11025}, // 250 ms, the longest setting
+        {96000.0, 100.0f, 22049}, // 24000 samples cut to the line
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.rate) + " pre-delay " + std::to_string (c.preDelay));
+        reverb.preDelay = reverb.preDelayRange = c.preDelay;
+        prepare (c.rate);
+
+        const auto shortestComb = reverb.getCombSize (0, 0);
+        const auto delayed = c.expectedLength > 1 ? c.expectedLength : 0;
+
+        float value = 0.0f;
+        EXPECT_EQ (firstEcho (0, delayed + shortestComb + 10, value), delayed + shortestComb);
+        EXPECT_EQ (reverb.getPreDelaySize(), c.expectedLength);
+        EXPECT_NEAR (value, firstEchoOfUnitImpulse, 1e-8f);
+    }
+}
+
+TEST_F (ReverbFixture, GrowingPreDelayReleasesTheImpulseWhenItsAgeMeetsTheLength)
+{
+    // 10 ms of pre-delay at 48 kHz, long enough for the write position to have gone round the
+    // length many times. An impulse enters; 100 calls later the setting rises to 100 ms and the
+    // length ramps up over 150 ms. While the length grows by at most one per call, the
+    // impulse's age catches up with it one call at a time, so it leaves the line at the first
+    // call whose length equals its age, and the shortest comb returns it that many calls
+    // later. The ramp is the smoothed pre-delay in ms, converted to whole samples.
+    constexpr double rate = 48000.0;
+    constexpr int impulseAt = 3000;
+    constexpr int switchAt = impulseAt + 100;
+
+    reverb.preDelay = reverb.preDelayRange = 4.0f;
+    prepare (rate);
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> expectedMs;
+    expectedMs.reset (rate, 0.15);
+    expectedMs.setCurrentAndTargetValue (10.0f);
+
+    int expectedExit = -1;
+    int firstOutput = -1;
+
+    for (int t = 0; t < impulseAt + 12000 && firstOutput < 0; ++t)
+    {
+        if (t == switchAt)
+        {
+            reverb.preDelay = reverb.preDelayRange = 40.0f;
+            reverb.needsUpdate = true;
+            expectedMs.setTargetValue (100.0f);
+        }
+
+        const auto length = static_cast<int> (expectedMs.getNextValue() * static_cast<float> (rate) / 1000.0f);
+        if (expectedExit < 0 && t > impulseAt && length == t - impulseAt)
+            expectedExit = t;
+
+        if (process (t == impulseAt ? 1.0f : 0.0f) != 0.0f)
+            firstOutput = t;
+    }
+
+    ASSERT_GT (expectedExit, switchAt);
+    EXPECT_EQ (firstOutput, expectedExit + reverb.getCombSize (0, 0));
+}
+
+//==============================================================================
+TEST (ReverbPreDelayLine, EveryReadIsTheInputDelayedByTheCurrentLength)
+{
+    // Lengths step up, down and through "no delay" while a counter is written: whatever came
+    // before, each read must be the input of exactly `length` calls ago (0 before the first
+    // write), never audio left over from another length.
+    PreDelayLine line;
+    line.clear();
+
+    std::vector<int> lengths;
+    for (int i = 0; i < 3000; ++i)
+        lengths.push_back (300); // settle at 300
+    for (int l = 300; l >= 0; --l)
+        lengths.push_back (l); // ramp down through 1 and 0
+    for (int l = 0; l <= 5000; l += 7)
+        lengths.push_back (l); // ramp up beyond the written history at this speed
+    for (int i = 0; i < 30000; ++i)
+        lengths.push_back (22049 + (i % 3)); // the longest, and beyond
+
+    for (size_t t = 0; t < lengths.size(); ++t)
+    {
+        line.setLength (lengths[t]);
+        const auto input = static_cast<float> (t + 1);
+        const auto output = line.process (input);
+
+        const auto effective = std::clamp (lengths[t], 1, PreDelayLine::longest);
+        const auto expected =
+            effective <= 1 ? input : (t >= (size_t)effective ? static_cast<float> (t + 1 - (size_t)effective) : 0.0f);
+        ASSERT_EQ (output, expected) << "call " << t << ", length " << lengths[t];
+    }
+}
