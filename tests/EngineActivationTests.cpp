@@ -1,3 +1,4 @@
+#include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -378,4 +379,31 @@ TEST (ParameterTransfer, TimingParametersAreReadByTheEngineNotCopied)
     EXPECT_EQ (harness.processor->getEngine().getStutterLength(), 16537);
     harness.processor->prepareToPlay (44100.0, 512);
     EXPECT_EQ (harness.processor->getEngine().getStutterLength(), 4410);
+}
+
+TEST (ModuleActivation, AModuleThatCannotBePreparedStaysOff)
+{
+    // The delay sizes its lines when it is prepared; with no memory to be had, it stays off
+    // and neither the parameter change nor the host's next preparation sees an exception.
+    ProcessorHarness harness (48000.0, 512);
+    auto& engine = harness.processor->getEngine();
+
+    auto* delayMix = harness.processor->apvts.getParameter ("delayMix");
+    const auto half = delayMix->convertTo0to1 (50.0f);
+    bool activatedWithoutMemory = true, preparedWithoutMemory = true;
+
+    {
+        ScopedAllocationFailure noMemory;
+        delayMix->setValueNotifyingHost (half);
+        activatedWithoutMemory = engine.isModuleActive (ModuleId::delay);
+        harness.processor->prepareToPlay (48000.0, 512);
+        preparedWithoutMemory = engine.isModuleActive (ModuleId::delay);
+    }
+
+    EXPECT_FALSE (activatedWithoutMemory);
+    EXPECT_FALSE (preparedWithoutMemory);
+
+    // With memory again, the next change switches it on.
+    harness.set ("delayTime", 300.0f);
+    EXPECT_TRUE (engine.isModuleActive (ModuleId::delay));
 }

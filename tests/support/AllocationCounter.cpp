@@ -6,12 +6,16 @@
 namespace
 {
 thread_local bool counting = false;
+thread_local bool failing = false;
 thread_local long allocations = 0;
 
 void* allocate (std::size_t size)
 {
     if (counting)
         ++allocations;
+
+    if (failing)
+        throw std::bad_alloc();
 
     if (size == 0)
         size = 1;
@@ -26,6 +30,9 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
     if (counting)
         ++allocations;
+
+    if (failing)
+        throw std::bad_alloc();
 
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = (size + align - 1) / align * align;
@@ -50,6 +57,16 @@ ScopedAllocationCount::~ScopedAllocationCount()
 long ScopedAllocationCount::count() const noexcept
 {
     return allocations - startCount;
+}
+
+ScopedAllocationFailure::ScopedAllocationFailure() noexcept : wasFailing (failing)
+{
+    failing = true;
+}
+
+ScopedAllocationFailure::~ScopedAllocationFailure()
+{
+    failing = wasFailing;
 }
 
 void* operator new (std::size_t size) { return allocate (size); }

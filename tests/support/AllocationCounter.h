@@ -17,3 +17,18 @@ private:
     long startCount;
     bool wasCounting;
 };
+
+// Makes every heap allocation on the current thread fail with std::bad_alloc while alive, to
+// show what happens when memory runs out.
+class ScopedAllocationFailure
+{
+public:
+    ScopedAllocationFailure() noexcept;
+    ~ScopedAllocationFailure();
+
+    ScopedAllocationFailure (const ScopedAllocationFailure&) = delete;
+    ScopedAllocationFailure& operator= (const ScopedAllocationFailure&) = delete;
+
+private:
+    bool wasFailing;
+};
