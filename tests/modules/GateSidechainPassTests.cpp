@@ -16,6 +16,8 @@
 #include <cstring>
 #include <thread>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -1042,6 +1044,61 @@ TEST (GateSidechainPass, FollowChoiceSelectsTheGlidePeriod)
     {
         SCOPED_TRACE ("high-pass: \"Refresh\" follows the cycle");
         expectFollowSense<HiPassModule> (false);
+    }
+}
+
+TEST (GateSidechainPass, SwitchedOnThroughTheProcessorTheyShapeTheSound)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> parameters;
+        double frequency;
+        float amplitude;
+        bool heard;
+    };
+
+    const Case cases[] = {
+        {"gate below its threshold", {{"gateThreshold", -10.0f}, {"gateMix", 100.0f}}, 200.0, 0.1f, false},
+        {"gate above its threshold", {{"gateThreshold", -30.0f}, {"gateMix", 100.0f}}, 200.0, 0.1f, true},
+        {"sidechain at its lowest volume", {{"sidechainVol", -60.1f}, {"sidechainMix", 100.0f}}, 200.0, 0.5f, false},
+        {"low-pass far below the tone", {{"lopassFreq", 500.0f}, {"lopassMix", 100.0f}}, 5000.0, 0.5f, false},
+        {"low-pass above the tone", {{"lopassFreq", 5000.0f}, {"lopassMix", 100.0f}}, 200.0, 0.5f, true},
+        {"high-pass far above the tone", {{"hipassFreq", 5000.0f}, {"hipassMix", 100.0f}}, 200.0, 0.5f, false},
+    };
+
+    constexpr int blockSize = 512;
+    constexpr int numBlocks = 24;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        testsupport::ProcessorHarness harness (48000.0, blockSize);
+        // Each setting with its range twin, so nothing glides.
+        for (const auto& [id, value] : c.parameters)
+        {
+            harness.set (id, value);
+            harness.set (juce::String (id) + "Range", value);
+        }
+
+        const auto input = testsupport::sine (2, blockSize * numBlocks, c.frequency, 48000.0, c.amplitude);
+        juce::AudioBuffer<float> output (input);
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, b * blockSize, blockSize);
+            harness.process (block);
+        }
+
+        ASSERT_TRUE (testsupport::allFinite (output));
+        const auto tail = blockSize * numBlocks / 4;
+        const auto level = testsupport::rms (output, 0, blockSize * numBlocks - tail, tail);
+        const auto inputLevel = testsupport::rms (input, 0, blockSize * numBlocks - tail, tail);
+
+        if (c.heard)
+            EXPECT_GT (level, 0.5 * inputLevel);
+        else
+            EXPECT_LT (level, 1.0e-3 * inputLevel);
     }
 }
 } // namespace
