@@ -105,10 +105,10 @@ void defaults (benchmark::State& state)
     processBlocks (state, rig);
 }
 
-void moduleAlone (benchmark::State& state, int module)
+void moduleAlone (benchmark::State& state, int module, bool gliding)
 {
     Rig rig;
-    rig.switchOn (module, true);
+    rig.switchOn (module, gliding);
     processBlocks (state, rig);
 }
 
@@ -170,8 +170,10 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("Process/oneParameterChangePerBlock", parameterChangePerBlock);
     benchmark::RegisterBenchmark ("Transfer/updateEngineParameters", updateEngineParameters)->Unit (benchmark::kMicrosecond);
 
-    for (int m = 0; m < numModules; ++m)
-        benchmark::RegisterBenchmark ((juce::String ("Process/alone/") + moduleName ((ModuleId) m)).toRawUTF8(), moduleAlone, m);
+    for (const auto gliding : { true, false })
+        for (int m = 0; m < numModules; ++m)
+            benchmark::RegisterBenchmark ((juce::String ("Process/alone/") + (gliding ? "gliding/" : "steady/") + moduleName ((ModuleId) m)).toRawUTF8(),
+                                          moduleAlone, m, gliding);
 
     for (int m = 0; m < numModules; ++m)
         benchmark::RegisterBenchmark ((juce::String ("Process/silenceAfterBurst/") + moduleName ((ModuleId) m)).toRawUTF8(),

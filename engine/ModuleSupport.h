@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // A module setting: written by whichever thread changes a parameter, read on the audio thread.
 using Setting = RelaxedAtomic<float>;
@@ -75,11 +76,81 @@ inline float glide (const Setting& value, const Setting& rangeValue, float progr
     return glide (value.load(), rangeValue.load(), progress);
 }
 
+// A value computed on first use and then reused, for what a sample needs at most once and
+// often not at all (the progress of the followed period, which only a glide asks for).
+template <typename Compute>
+class OnDemand
+{
+public:
+    explicit OnDemand (Compute computeToUse) noexcept : compute (computeToUse) {}
+
+    float operator()() noexcept
+    {
+        if (! known)
+        {
+            value = compute();
+            known = true;
+        }
+        return value;
+    }
+
+private:
+    Compute compute;
+    float value = 0.0f;
+    bool known = false;
+};
+
+// The glide with the progress computed only when the setting actually glides; the result is
+// the same as with the progress computed beforehand.
+template <typename Compute>
+float glide (const Setting& value, const Setting& rangeValue, OnDemand<Compute>& progress) noexcept
+{
+    const auto v = value.load();
+    const auto r = rangeValue.load();
+
+    if (std::abs (r - v) < glideTolerance)
+        return v;
+
+    return v + (r - v) * progress();
+}
+
+// The progress of a module's followed period for one sample, computed on demand.
+inline auto progressOnDemand (int followMode, RefreshItemFollows sense, const PeriodPositions& positions) noexcept
+{
+    return OnDemand ([followMode, sense, positions] { return followedProgress (followMode, sense, positions); });
+}
+
 // Decibels to a linear gain, with -100 dB and below as silence.
 inline float dbToGain (float decibels) noexcept
 {
     return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
 }
+
+// The last result of a function of one value, kept while the value repeats: a setting that
+// does not glide costs one comparison per sample instead of a power or a logarithm.
+template <float (*function) (float)>
+class Remembered
+{
+public:
+    float operator() (float input) noexcept
+    {
+        if (input != lastInput) // NaN never matches, so it is always recomputed
+        {
+            lastInput = input;
+            lastOutput = function (input);
+        }
+        return lastOutput;
+    }
+
+    void forget() noexcept { lastInput = std::numeric_limits<float>::quiet_NaN(); }
+
+private:
+    float lastInput = std::numeric_limits<float>::quiet_NaN();
+    float lastOutput = 0.0f;
+};
+
+// dbToGain, remembered.
+using GainCache = Remembered<dbToGain>;
 
 inline float clampUnit (float x) noexcept
 {

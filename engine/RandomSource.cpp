@@ -1,7 +1,6 @@
 #include "engine/RandomSource.h"
 
 #include <atomic>
-#include <chrono>
 
 namespace
 {
@@ -13,16 +12,17 @@ std::uint64_t splitMix (std::uint64_t x) noexcept
     return x ^ (x >> 31);
 }
 
-std::uint64_t freshSeed (const void* owner) noexcept
+// Every instance in the process gets its own sequence, and a process that builds the same
+// instances in the same order hears the same noise: an offline render comes out the same
+// every time.
+std::uint64_t nextInstanceSeed() noexcept
 {
     static std::atomic<std::uint64_t> instanceCount { 0 };
-    const auto now = static_cast<std::uint64_t> (std::chrono::steady_clock::now().time_since_epoch().count());
-    return now ^ splitMix (reinterpret_cast<std::uintptr_t> (owner))
-           ^ splitMix (instanceCount.fetch_add (1, std::memory_order_relaxed) + 0x1234567ULL);
+    return splitMix (instanceCount.fetch_add (1, std::memory_order_relaxed) + 0x5EEDULL);
 }
 } // namespace
 
-RandomSource::RandomSource() noexcept : RandomSource (freshSeed (this)) {}
+RandomSource::RandomSource() noexcept : RandomSource (nextInstanceSeed()) {}
 
 RandomSource::RandomSource (std::uint64_t seed) noexcept : state (splitMix (seed))
 {

@@ -7,7 +7,7 @@
 class RandomSource
 {
 public:
-    // Seeded differently for every instance.
+    // Seeded differently for every instance in the process.
     RandomSource() noexcept;
     explicit RandomSource (std::uint64_t seed) noexcept;
 

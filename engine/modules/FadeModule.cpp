@@ -38,24 +38,22 @@ float FadeModule::processSample (float sample, int slicePosition, int stutterLen
         return sample;
 
     const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    const auto progress = shapedProgress (positions);
-    const auto glided = [progress] (const Setting& value, const Setting& rangeValue)
-    { return glide (value.load(), rangeValue.load(), progress); };
+    auto progress = OnDemand ([this, &positions] { return shapedProgress (positions); });
 
-    const auto dry = clampUnit (sample) * dbToGain (glided (input, inputRange));
-    const auto m = glided (mix, mixRange);
-    const auto outputGain = dbToGain (glided (output, outputRange));
+    const auto dry = clampUnit (sample) * inputGain (glide (input, inputRange, progress));
+    const auto m = glide (mix, mixRange, progress);
+    const auto gainOut = outputGain (glide (output, outputRange, progress));
 
     if (isMixOff (m))
-        return clampUnit (dry * outputGain);
+        return clampUnit (dry * gainOut);
 
-    const auto v = glided (vol, volRange);
-    auto w = (v <= -60.1f ? 0.0f : dbToGain (v)) * dry;
+    const auto v = glide (vol, volRange, progress);
+    auto w = (v <= -60.1f ? 0.0f : volumeGain (v)) * dry;
 
     if (followMode == 1)
         w = edgeFade.applyOut (edgeFade.applyInOut (w, refreshPosition, refreshLength), refreshPosition, refreshLength);
     else
         w = edgeFade.applyInOut (w, slicePosition, stutterLength);
 
-    return clampUnit (mixPercent (dry, w, m) * outputGain);
+    return clampUnit (mixPercent (dry, w, m) * gainOut);
 }

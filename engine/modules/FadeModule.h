@@ -32,4 +32,5 @@ public:
 private:
     float sampleRate = 44100.0f;
     EdgeFade edgeFade;
+    modulesupport::GainCache inputGain, outputGain, volumeGain;
 };
