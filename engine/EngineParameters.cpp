@@ -154,10 +154,9 @@ bool StutterEngine::activateModuleForParameter (int parameterIndex)
 
 void StutterEngine::activateModule (ModuleId module)
 {
-    auto& flag = activeFlags[(size_t) indexOf (module)];
     auto& guard = preparing[(size_t) indexOf (module)];
 
-    if (flag.load())
+    if (isModuleActive (module))
         return;
 
     // Whoever claims the guard prepares the module; a second thread switching on the same
@@ -167,13 +166,13 @@ void StutterEngine::activateModule (ModuleId module)
 
     // Checked again under the guard: an engine preparation may have switched it on meanwhile,
     // and from then on the audio thread may be running it.
-    if (! flag.load())
+    if (! isModuleActive (module))
     {
         // Before the engine's first preparation the flag is set without preparing; the
         // preparation then prepares every active module.
         const auto engineIsPrepared = sampleRate > 0.0f && maximumBlockSize.load() != 0;
         if (! engineIsPrepared || prepareModule (module))
-            flag = true;
+            activeModules.fetch_or (bitOf (module));
     }
 
     guard = false;
@@ -184,7 +183,6 @@ void StutterEngine::updateActiveModules()
     for (int i = 0; i < numModules; ++i)
     {
         const auto module = static_cast<ModuleId> (i);
-        auto& flag = activeFlags[(size_t) i];
         auto& guard = preparing[(size_t) i];
 
         // Wait for an activation running on another thread (a parameter set from a worker
@@ -192,9 +190,9 @@ void StutterEngine::updateActiveModules()
         while (guard.exchange (true))
             std::this_thread::yield();
 
-        flag = false;
+        activeModules.fetch_and (~bitOf (module));
         if (! isModuleAtDefault (module) && prepareModule (module))
-            flag = true;
+            activeModules.fetch_or (bitOf (module));
 
         guard = false;
     }

@@ -296,14 +296,11 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
             samples[ch][i] = processModuleChain (s, ch, position, refreshPosition, i);
         }
 
-        const auto sliceProgress = stutterLength == 0 ? 0.0f
-                                                      : std::clamp (static_cast<float> (position) / static_cast<float> (stutterLength), 0.0f, 1.0f);
-        const auto cycleProgress = refreshLength == 0 ? 0.0f
-                                                      : std::clamp (static_cast<float> (refreshPosition) / static_cast<float> (refreshLength), 0.0f, 1.0f);
-        stutterProgressDelay.pushSample (0, sliceProgress);
-        refreshProgressDelay.pushSample (0, cycleProgress);
-        displayStutterProgress = stutterProgressDelay.popSample (0);
-        displayRefreshProgress = refreshProgressDelay.popSample (0);
+        // With no latency to compensate the display lines would hand back each value at once,
+        // so only the block's last value needs storing (after the loop).
+        if (lastLatencySamples > 0)
+            updateDisplay (position, refreshPosition);
+        lastDisplayedPosition = position;
 
         if (capturing)
             ++captureIndex;
@@ -313,8 +310,32 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
         ++refreshPosition;
     }
 
+    if (lastLatencySamples <= 0 && numSamples > 0)
+        updateDisplay (lastDisplayedPosition, refreshPosition - 1);
+
     if (isModuleActive (ModuleId::limiter))
         limiter.processBlock (block, capturing ? captureIndex : playIndex, stutterLength, refreshPosition, refreshLength);
+}
+
+void StutterEngine::updateDisplay (int slicePosition, int refreshPos) noexcept
+{
+    const auto sliceProgress = stutterLength == 0 ? 0.0f
+                                                  : std::clamp (static_cast<float> (slicePosition) / static_cast<float> (stutterLength), 0.0f, 1.0f);
+    const auto cycleProgress = refreshLength == 0 ? 0.0f
+                                                  : std::clamp (static_cast<float> (refreshPos) / static_cast<float> (refreshLength), 0.0f, 1.0f);
+
+    if (lastLatencySamples > 0)
+    {
+        stutterProgressDelay.pushSample (0, sliceProgress);
+        refreshProgressDelay.pushSample (0, cycleProgress);
+        displayStutterProgress = stutterProgressDelay.popSample (0);
+        displayRefreshProgress = refreshProgressDelay.popSample (0);
+    }
+    else
+    {
+        displayStutterProgress = sliceProgress;
+        displayRefreshProgress = cycleProgress;
+    }
 }
 
 float StutterEngine::processModuleChain (float sample, int channel, int slicePosition, int refreshPos, int sampleIndex) noexcept
@@ -323,7 +344,11 @@ float StutterEngine::processModuleChain (float sample, int channel, int slicePos
     const auto refreshLen = refreshLength;
     auto s = sample;
 
-    auto active = [this] (ModuleId module) { return activeFlags[(size_t) indexOf (module)].load (std::memory_order_relaxed); };
+    const auto flags = activeModules.load (std::memory_order_relaxed);
+    if (flags == 0)
+        return s;
+
+    auto active = [flags] (ModuleId module) { return (flags & bitOf (module)) != 0; };
 
     if (active (ModuleId::gate))
         s = gate.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
@@ -406,6 +431,6 @@ void StutterEngine::resetModule (ModuleId module) noexcept
 void StutterEngine::resetActiveModules() noexcept
 {
     for (int i = 0; i < numModules; ++i)
-        if (activeFlags[(size_t) i].load())
+        if (isModuleActive (static_cast<ModuleId> (i)))
             resetModule (static_cast<ModuleId> (i));
 }

@@ -69,7 +69,7 @@ public:
     bool activateModuleForParameter (int parameterIndex);
 
     bool isModuleAtDefault (ModuleId module) const noexcept;
-    bool isModuleActive (ModuleId module) const noexcept { return activeFlags[(size_t) indexOf (module)].load(); }
+    bool isModuleActive (ModuleId module) const noexcept { return (activeModules.load() & bitOf (module)) != 0; }
 
     // How often the module has been prepared since construction.
     int getPreparationCount (ModuleId module) const noexcept { return preparations[(size_t) indexOf (module)].load(); }
@@ -147,6 +147,7 @@ private:
     bool prepareModule (ModuleId module) noexcept;
     void resetModule (ModuleId module) noexcept;
     void applyEffect (int parameterIndex, float value) noexcept;
+    void updateDisplay (int slicePosition, int refreshPos) noexcept;
     float processModuleChain (float sample, int channel, int slicePosition, int refreshPos, int sampleIndex) noexcept;
 
     RelaxedAtomic<float> displayStutterProgress { 0.0f };
@@ -155,7 +156,10 @@ private:
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> refreshProgressDelay;
 
     juce::AudioProcessorValueTreeState* apvts;
-    std::array<std::atomic<bool>, numModules> activeFlags {};
+    // The 24 module-activity flags, one bit per module in chain order, so the chain reads all of
+    // them with one load per sample.
+    std::atomic<juce::uint32> activeModules { 0 };
+    static constexpr juce::uint32 bitOf (ModuleId module) noexcept { return 1u << indexOf (module); }
 
     // A module is prepared by one thread at a time; its flag is set only after its preparation.
     std::array<std::atomic<bool>, numModules> preparing {};
@@ -178,6 +182,7 @@ private:
     bool restartPending = false;
     EdgeFade sliceFade;
     int lastLatencySamples = -1;
+    int lastDisplayedPosition = 0;
 
     TimingParameters stutterTiming, refreshTiming;
     std::array<Binding, 277> bindings {};
