@@ -11,12 +11,6 @@ float decibels (float v) noexcept
 {
     return v > 1.0e-10f ? 20.0f * std::log10 (v) : -100.0f;
 }
-
-// This module's gains have no -100 dB floor: its settings never go below -24 dB.
-float gainOf (float db) noexcept
-{
-    return std::pow (10.0f, db * 0.05f);
-}
 } // namespace
 
 void CompModule::prepare (const juce::dsp::ProcessSpec& spec)
@@ -42,7 +36,7 @@ void CompModule::updateKnee (float attackMs, float ratioValue, float thresholdDb
         return;
 
     const auto storedThresholdDb = threshold.load();
-    const auto t = gainOf (thresholdDb);
+    const auto t = fromDecibels (thresholdDb);
     const auto s = 1.0f / ratioValue;
     thresholdGain = t;
     slope = s;
@@ -52,7 +46,7 @@ void CompModule::updateKnee (float attackMs, float ratioValue, float thresholdDb
 
     // Geometric bisection for the curvature h whose log-log slope at the top of the knee, K,
     // matches the ratio slope.
-    const auto k = gainOf (knee + thresholdDb);
+    const auto k = fromDecibels (knee + thresholdDb);
     auto lo = 0.1f, hi = 10000.0f, h = 5.0f;
 
     for (int step = 0; step < curvatureSearchSteps; ++step)
@@ -86,7 +80,7 @@ float CompModule::curveGain (float x, float thresholdLinear, float slopeValue, f
     if (x < kneeTopGain)
         return thresholdLinear + (1.0f - std::exp (-(x - thresholdLinear) * kneeCurvature)) / kneeCurvature;
 
-    return gainOf (kneeTopOutputDb + slopeValue * (decibels (x) - storedThresholdDb - knee));
+    return fromDecibels (kneeTopOutputDb + slopeValue * (decibels (x) - storedThresholdDb - knee));
 }
 
 float CompModule::computeGain (float x) const noexcept
@@ -100,7 +94,7 @@ float CompModule::releaseFactor (float releaseMs) noexcept
     {
         releaseFactorMs = releaseMs;
         releaseFactorRate = sampleRate;
-        releaseFactorValue = gainOf (5.0f / (releaseMs * sampleRate * 0.001f));
+        releaseFactorValue = fromDecibels (5.0f / (releaseMs * sampleRate * 0.001f));
     }
 
     return releaseFactorValue;
@@ -114,12 +108,12 @@ float CompModule::followerStep (float v) noexcept
     constexpr float floorRequest = 0.8f;
 
     if (v < floorRequest)
-        return gainOf (std::max (2.0f, -decibels (v)) * followerCoefficient) - 1.0f;
+        return fromDecibels (std::max (2.0f, -decibels (v)) * followerCoefficient) - 1.0f;
 
     if (followerCoefficient != risingStepCoefficient)
     {
         risingStepCoefficient = followerCoefficient;
-        risingStep = gainOf (std::max (2.0f, -decibels (floorRequest)) * followerCoefficient) - 1.0f;
+        risingStep = fromDecibels (std::max (2.0f, -decibels (floorRequest)) * followerCoefficient) - 1.0f;
     }
 
     return risingStep;
@@ -143,8 +137,8 @@ float CompModule::attackFactor (size_t channel) noexcept
 float CompModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                                  int refreshLength) noexcept
 {
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
 
     const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);
@@ -219,6 +213,6 @@ float CompModule::processSample (float sample, int channel, int slicePosition, i
 
     const auto reduction = recentReduction[i](smoothedLevel[i], [] (float x) { return std::sin (x * pi * 0.5f); });
     const auto share = m / 100.0f;
-    return clampUnit (gainOf (glide (output, outputRange, progress)) *
+    return clampUnit (outputGain (glide (output, outputRange, progress)) *
                       (reduction * share * makeupGain + (1.0f - share)) * g);
 }

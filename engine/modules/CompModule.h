@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 // Feed-forward compressor with its own static curve: unity below the threshold, an exponential
 // knee 2 dB wide whose curvature is solved so that it meets the ratio slope, then the ratio
@@ -116,24 +115,11 @@ private:
     float risingStepCoefficient = -1.0f;
     float risingStep = 0.0f;
 
-    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
-    struct CachedGain
-    {
-        float operator() (float decibels) noexcept
-        {
-            if (decibels != lastDecibels)
-            {
-                lastDecibels = decibels;
-                gain = std::pow (10.0f, decibels * 0.05f);
-            }
-            return gain;
-        }
+    // 10^(dB / 20), for gains and for the follower's and smoother's steps. Without the -100 dB
+    // floor of other modules: this module's gain settings never go below -24 dB.
+    static float fromDecibels (float decibels) noexcept { return std::pow (10.0f, decibels * 0.05f); }
 
-        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
-        float gain = 0.0f;
-    };
-
-    CachedGain inputGain, outputGain;
+    modulesupport::Remembered<fromDecibels> inputGain, outputGain;
 
     // The last argument and result of a function on a channel's gain path: a steady level
     // (silence, a settled gain) asks for the same value sample after sample. Arguments are

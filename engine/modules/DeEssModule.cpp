@@ -88,8 +88,8 @@ float DeEssModule::getCrossoverFrequency (int crossover) const noexcept
 float DeEssModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                                   int refreshLength) noexcept
 {
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
 
     // Before the preparation no crossover is in use; crossover 0 is valid from construction.
     const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);

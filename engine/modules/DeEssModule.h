@@ -5,7 +5,6 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <limits>
 
 // The band splitter of one channel: a Linkwitz-Riley low-pass/high-pass pair at the crossover
 // frequency, the level follower of the high band and the smoothed frequency and threshold.
@@ -53,24 +52,7 @@ public:
     Setting output{0.0f}, outputRange{0.0f};
 
 private:
-    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
-    struct CachedGain
-    {
-        float operator() (float decibels) noexcept
-        {
-            if (decibels != lastDecibels)
-            {
-                lastDecibels = decibels;
-                gain = modulesupport::dbToGain (decibels);
-            }
-            return gain;
-        }
-
-        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
-        float gain = 0.0f;
-    };
-
-    CachedGain inputGain, outputGain;
+    modulesupport::GainCache inputGain, outputGain;
 
     float sampleRate = 44100.0f;
     int numChannels = 0; // crossovers in use: min(prepared channels, 2)

@@ -49,8 +49,8 @@ float DelayModule::processSample (float sample, int channel, int slicePosition, 
     if (channel < 0 || channel > 1)
         return sample;
 
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
 
     const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);

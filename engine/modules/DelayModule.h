@@ -5,7 +5,6 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <limits>
 
 // Echoes with a saturating feedback path: one line per channel, or, in ping-pong mode, echoes
 // that cross from one channel to the other, the input entering on the side the direction
@@ -34,24 +33,7 @@ public:
     Setting pingPongDirection{0.0f};
 
 private:
-    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
-    struct CachedGain
-    {
-        float operator() (float decibels) noexcept
-        {
-            if (decibels != lastDecibels)
-            {
-                lastDecibels = decibels;
-                gain = modulesupport::dbToGain (decibels);
-            }
-            return gain;
-        }
-
-        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
-        float gain = 0.0f;
-    };
-
-    CachedGain inputGain, outputGain;
+    modulesupport::GainCache inputGain, outputGain;
 
     using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
 

@@ -206,7 +206,8 @@ float ReverbModule::progressOf (int slicePosition, int stutterLength, int refres
 float ReverbModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                                    int refreshLength) noexcept
 {
-    const auto progress = progressOf (slicePosition, stutterLength, refreshPosition, refreshLength);
+    auto progress =
+        OnDemand ([&] { return progressOf (slicePosition, stutterLength, refreshPosition, refreshLength); });
     const auto side = std::clamp (channel, 0, 1);
     const auto g = clampUnit (sample) * inputGain (glide (input, inputRange, progress));
     const auto m = glide (mix, mixRange, progress);

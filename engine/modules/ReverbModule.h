@@ -5,7 +5,6 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <limits>
 
 // One damped comb filter of the reverb network.
 struct ReverbComb
@@ -103,24 +102,7 @@ public:
     Setting dryLevel{0.0f};
 
 private:
-    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
-    struct CachedGain
-    {
-        float operator() (float decibels) noexcept
-        {
-            if (decibels != lastDecibels)
-            {
-                lastDecibels = decibels;
-                gain = modulesupport::dbToGain (decibels);
-            }
-            return gain;
-        }
-
-        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
-        float gain = 0.0f;
-    };
-
-    CachedGain inputGain, outputGain;
+    modulesupport::GainCache inputGain, outputGain;
 
     float progressOf (int slicePosition, int stutterLength, int refreshPosition, int refreshLength) const noexcept;
 

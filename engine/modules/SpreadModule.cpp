@@ -84,8 +84,8 @@ void SpreadModule::reset() noexcept
 float SpreadModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                                    int refreshLength) noexcept
 {
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
 
     // No shortcut at mix 0: the mid signal keeps running through the filter and the line, so
     // a rising mix brings in audio that is already delayed.

@@ -6,7 +6,6 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <limits>
 
 // Stereo widener: the mid signal of the two channels, high-passed at 10 Hz and delayed by 2 to
 // 8.5 ms as the width sets, is added to channel 0 and subtracted from channel 1, so the sum of
@@ -36,24 +35,7 @@ public:
     Setting output{0.0f}, outputRange{0.0f};
 
 private:
-    // A gain setting in dB turned linear; the power is taken again only when the setting moved.
-    struct CachedGain
-    {
-        float operator() (float decibels) noexcept
-        {
-            if (decibels != lastDecibels)
-            {
-                lastDecibels = decibels;
-                gain = modulesupport::dbToGain (decibels);
-            }
-            return gain;
-        }
-
-        float lastDecibels = std::numeric_limits<float>::quiet_NaN();
-        float gain = 0.0f;
-    };
-
-    CachedGain inputGain, outputGain;
+    modulesupport::GainCache inputGain, outputGain;
 
     int rampSteps() const noexcept;
     int maximumDelaySamples() const noexcept;
