@@ -33,6 +33,7 @@ struct PerSampleModule
     std::string name;
     std::shared_ptr<void> owner;
     std::function<void (const juce::dsp::ProcessSpec&)> prepare;
+    std::function<void()> reset;
     std::function<float (float, int, const PeriodPositions&)> process;
     Setting* mix = nullptr;
     Setting* mixRange = nullptr;
@@ -67,6 +68,7 @@ PerSampleModule adapt (std::string name, bool refreshItemFollowsSlice, bool stan
     adapted.name = std::move (name);
     adapted.owner = module;
     adapted.prepare = [module] (const juce::dsp::ProcessSpec& spec) { module->prepare (spec); };
+    adapted.reset = [module] { module->reset(); };
     adapted.process = [module] (float x, int channel, const PeriodPositions& p) {
         return module->processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength);
     };

@@ -2,6 +2,7 @@
 // delay and spread modules themselves.
 
 #include "modules/DynamicsSpaceHarness.h"
+#include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,48 @@ TEST (DynamicsSpaceModules, ProcessedBeforeTheirPreparationTheyStayDefined)
     const auto original = block;
     limiter.processBlock (block, 0, 100, 0, 100);
     EXPECT_TRUE (testsupport::identical (block, original));
+}
+
+TEST (DynamicsSpaceModules, ResetAndProcessingAllocateNothing)
+{
+    // Prepared first (which may allocate); then restarts and gliding settings on the audio
+    // thread must not. The spread's reset hands over high-pass coefficients made beforehand.
+    const auto samples = noiseSamples (4000, 4);
+
+    for (auto& module : perSampleModules())
+    {
+        SCOPED_TRACE (module.name);
+        module.prepare (specFor (48000.0));
+        module.setMix (100.0f);
+        *module.mixRange = 20.0f;
+        *module.inputRange = -12.0f;
+        *module.outputRange = 6.0f;
+
+        ScopedAllocationCount allocations;
+        for (int restart = 0; restart < 3; ++restart)
+        {
+            module.reset();
+            for (size_t i = 0; i < samples.size(); ++i)
+                module.process (samples[i], (int)(i % 2), {(int)i, 4000, (int)i, 8000});
+        }
+        EXPECT_EQ (allocations.count(), 0);
+    }
+
+    LimiterModule limiter;
+    limiter.prepare (specFor (48000.0, 2, 512));
+    limiter.mix = 100.0f;
+    limiter.mixRange = 10.0f;
+    limiter.thresholdRange = -20.0f;
+    auto block = testsupport::noise (2, 512, 1.0f);
+
+    ScopedAllocationCount allocations;
+    for (int b = 0; b < 20; ++b)
+    {
+        if (b % 7 == 0)
+            limiter.reset();
+        limiter.processBlock (block, b * 512, 20 * 512, b * 512, 20 * 512);
+    }
+    EXPECT_EQ (allocations.count(), 0);
 }
 
 //==============================================================================
@@ -395,6 +438,33 @@ TEST_F (SpreadModuleTest, MidSignalArrivesAfterTheWidthsDelay)
 
         EXPECT_NEAR (added[(size_t)whole], 0.5f * (1.0f - fraction), 2e-3f);
         EXPECT_NEAR (added[(size_t)whole + 1], 0.5f * fraction, 2e-3f);
+    }
+}
+
+TEST_F (SpreadModuleTest, MidSignalIsHighPassedAtTenHertz)
+{
+    // What the spread adds in mono is the delayed mid signal: the gain of a second-order
+    // Butterworth high-pass at 10 Hz, whatever the delay.
+    struct Case
+    {
+        double frequency, expectedGain;
+    };
+
+    const auto butterworth = [] (double f)
+    {
+        const auto r = std::pow (f / 10.0, 2.0);
+        return r / std::sqrt (1.0 + r * r);
+    };
+
+    const Case cases[] = {{5.0, butterworth (5.0)}, {10.0, std::sqrt (0.5)}, {50.0, butterworth (50.0)}, {1000.0, 1.0}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.frequency);
+        prepare (44100.0, 1, 30.0f);
+        const auto gain = testsupport::steadySineGain ([this] (float x) { return process (x, 0) - x; }, c.frequency,
+                                                       44100.0, 0.1f, 1 << 19);
+        EXPECT_NEAR (gain, c.expectedGain, c.expectedGain * 0.02);
     }
 }
 
