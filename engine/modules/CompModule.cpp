@@ -152,11 +152,18 @@ float CompModule::processSample (float sample, int channel, int slicePosition, i
     const auto att = glide (attack, attackRange, progress);
     const auto rel = glide (release, releaseRange, progress);
 
-    if (KneeInputs{att, r, thr, threshold.load(), sampleRate} == kneeInputs)
+    if (kneeInputs.sameCurve (r, thr, threshold.load(), sampleRate))
     {
-        // The curve already fits these settings; only the shared derived values are renewed.
+        // The curve already fits these settings; only the shared derived values are renewed,
+        // and the attack coefficient when the attack alone moved.
         thresholdGain = kneeThresholdGain;
         slope = kneeSlope;
+
+        if (att != kneeInputs.attackMs)
+        {
+            attackCoefficient = 1.0f / (sampleRate * att * 0.001f);
+            kneeInputs.attackMs = att;
+        }
     }
     else
     {

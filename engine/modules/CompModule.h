@@ -74,8 +74,9 @@ private:
     std::array<float, 2> peakRatioDb{-1.0f, -1.0f}; // the largest overshoot of the attack; -1 = none
 
     // What the last curve update was computed from, and its threshold gain and slope: the
-    // search runs again only when one of these changes. Both channels of a frame glide to the
-    // same values, and without a glide nothing changes from sample to sample.
+    // search runs again only when the ratio, a threshold or the rate changes, the attack
+    // coefficient only when the attack does. Both channels of a frame glide to the same
+    // values, and without a glide nothing changes from sample to sample.
     struct KneeInputs
     {
         float attackMs = -1.0f;
@@ -84,10 +85,10 @@ private:
         float storedThresholdDb = 1.0f;
         float sampleRate = -1.0f;
 
-        bool operator== (const KneeInputs& other) const noexcept
+        bool sameCurve (float ratio, float threshold, float storedThreshold, float rate) const noexcept
         {
-            return attackMs == other.attackMs && ratioValue == other.ratioValue && thresholdDb == other.thresholdDb &&
-                   storedThresholdDb == other.storedThresholdDb && sampleRate == other.sampleRate;
+            return ratioValue == ratio && thresholdDb == threshold && storedThresholdDb == storedThreshold &&
+                   sampleRate == rate;
         }
     };
 

@@ -291,32 +291,50 @@ TEST_F (CompTest, SettledOutputForDcInput)
 TEST_F (CompTest, CurveSearchedOnlyWhenItsInputsChangeGivesTheSameOutput)
 {
     // A second compressor has its curve recomputed for other settings before every sample, so
-    // it must search again on every one; both outputs must be identical, gliding or not.
-    CompModule searched;
-    for (auto* m : {&comp, &searched})
+    // it must compute afresh on every one; both outputs must be identical. First everything
+    // glides, then only the attack (the curve stays, its coefficient moves), then nothing.
+    struct Case
     {
-        m->threshold = -12.0f;
-        m->thresholdRange = -40.0f;
-        m->ratio = 4.0f;
-        m->ratioRange = 12.0f;
-        m->attack = 1.0f;
-        m->attackRange = 30.0f;
-        m->release = 100.0f;
-        m->releaseRange = 400.0f;
-        m->mix = m->mixRange = 100.0f;
-        m->prepare (specFor (48000.0));
-    }
+        const char* name;
+        float thresholdRange, ratioRange, attackRange;
+        float detunedAttack, detunedRatio, detunedThreshold;
+    };
 
-    const auto input = testsupport::noise (2, 6000, 0.9f);
-    for (int i = 0; i < input.getNumSamples(); ++i)
+    const Case cases[] = {
+        {"all gliding", -40.0f, 12.0f, 30.0f, 50.0f, 3.0f, -30.0f},
+        {"attack gliding", -12.0f, 4.0f, 30.0f, 50.0f, 4.0f, -12.0f},
+        {"steady", -12.0f, 4.0f, 1.0f, 50.0f, 3.0f, -30.0f},
+    };
+
+    for (const auto& c : cases)
     {
-        const auto position = std::min (i, 2999);
-        for (int ch = 0; ch < 2; ++ch)
+        SCOPED_TRACE (c.name);
+        CompModule searched;
+        for (auto* m : {&comp, &searched})
         {
-            searched.updateKnee (50.0f, 3.0f, -30.0f);
-            const auto a = comp.processSample (input.getSample (ch, i), ch, 0, 1 << 30, position, 3000);
-            const auto b = searched.processSample (input.getSample (ch, i), ch, 0, 1 << 30, position, 3000);
-            ASSERT_EQ (a, b) << "sample " << i << " channel " << ch;
+            m->threshold = -12.0f;
+            m->thresholdRange = c.thresholdRange;
+            m->ratio = 4.0f;
+            m->ratioRange = c.ratioRange;
+            m->attack = 1.0f;
+            m->attackRange = c.attackRange;
+            m->release = 100.0f;
+            m->releaseRange = 400.0f;
+            m->mix = m->mixRange = 100.0f;
+            m->prepare (specFor (48000.0));
+        }
+
+        const auto input = testsupport::noise (2, 6000, 0.9f);
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            const auto position = std::min (i, 2999);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                searched.updateKnee (c.detunedAttack, c.detunedRatio, c.detunedThreshold);
+                const auto a = comp.processSample (input.getSample (ch, i), ch, 0, 1 << 30, position, 3000);
+                const auto b = searched.processSample (input.getSample (ch, i), ch, 0, 1 << 30, position, 3000);
+                ASSERT_EQ (a, b) << "sample " << i << " channel " << ch;
+            }
         }
     }
 }
