@@ -103,8 +103,8 @@ float DistortModule::processSample (float sample, int channel, int slicePosition
     if (channel != 0 && channel != 1)
         return sample;
 
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))
@@ -113,10 +113,10 @@ float DistortModule::processSample (float sample, int channel, int slicePosition
     const auto dr = glide (drive, driveRange, progress);
     updateToneFilters (glide (tone, toneRange, progress));
 
-    const auto v = shape (highPass.processSample (channel, dbToGain (input) * sample), dr);
+    const auto v = shape (highPass.processSample (channel, inputGains (input) * sample), dr);
     const auto filtered = lowPass.processSample (channel, peakFilter.processSample (channel, v));
 
     const auto driveCompensation = 1.0f - 0.3f * (std::clamp (dr, 0.0f, 100.0f) * 0.01f);
     const auto wetShare = m * 0.01f;
-    return driveCompensation * dbToGain (output) * filtered * wetShare + (1.0f - wetShare) * sample;
+    return driveCompensation * outputGains (output) * filtered * wetShare + (1.0f - wetShare) * sample;
 }

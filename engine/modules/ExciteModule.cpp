@@ -64,19 +64,29 @@ float ExciteModule::processSample (float sample, int channel, int slicePosition,
         return sample;
 
     const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
-    const auto progress = getProgress (positions);
-    const auto glided = [progress] (const Setting& value, const Setting& rangeValue)
-    { return glide (value.load(), rangeValue.load(), progress, exciterGlideTolerance); };
+    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
+
+    // This module's glide, asking for the progress only when the setting actually glides.
+    const auto glided = [&progress] (const Setting& value, const Setting& rangeValue)
+    {
+        const auto v = value.load();
+        const auto r = rangeValue.load();
+
+        if (std::abs (r - v) < exciterGlideTolerance)
+            return v;
+
+        return v + (r - v) * progress();
+    };
 
     const auto gi = glided (input, inputRange);
     const auto m = glided (mix, mixRange);
     const auto go = glided (output, outputRange);
     const auto f = glided (freq, freqRange);
 
-    const auto dry = dbToGain (gi) * clampUnit (sample);
+    const auto dry = inputGains (gi) * clampUnit (sample);
 
     if (isMixOff (m))
-        return clampUnit (dry * dbToGain (go));
+        return clampUnit (dry * outputGains (go));
 
     updateHighPass (channel, f);
     const auto h = filters[static_cast<size_t> (channel)].processSample (dry);
@@ -84,5 +94,5 @@ float ExciteModule::processSample (float sample, int channel, int slicePosition,
     // +16 dB into the saturator, so the harmonics reach full scale.
     const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
     const auto y = dry + 0.5f * (m / 100.0f) * std::tanh (2.0f * e);
-    return clampUnit (y * dbToGain (go));
+    return clampUnit (y * outputGains (go));
 }

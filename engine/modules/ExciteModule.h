@@ -45,4 +45,7 @@ private:
     int numChannels = 0; // the prepared channel count, at most maxChannels
     std::array<IirStage, maxChannels> filters;
     std::array<RetuneGuard, maxChannels> tuning;
+
+    // The input and output gains, worked out again only when their decibels move.
+    modulesupport::GainCache inputGains, outputGains;
 };

@@ -48,14 +48,15 @@ float GateModule::processSample (float sample, int channel, int slicePosition, i
     if (static_cast<unsigned> (channel) > 1u)
         return sample;
 
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
+    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     const auto m = glide (mix, mixRange, progress);
 
     // Off: the sample passes untouched and the envelope holds.
     if (isMixOff (m))
         return sample;
 
-    const auto inputGain = dbToGain (glide (input, inputRange, progress));
+    const auto inputGain = inputGains (glide (input, inputRange, progress));
     const auto t = glide (threshold, thresholdRange, progress);
     const auto a = glide (attack, attackRange, progress);
     const auto r = glide (release, releaseRange, progress);
@@ -72,7 +73,7 @@ float GateModule::processSample (float sample, int channel, int slicePosition, i
     const auto c = target > env ? attackCoefficient : releaseCoefficient;
     env = std::clamp ((env - target) * c + target, 0.0f, 1.0f);
 
-    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+    const auto outputGain = outputGains (glide (output, outputRange, progress));
     const auto k = std::clamp (m, 0.0f, 100.0f) * 0.01f;
     return (1.0f - k) * sample + k * (s * env * outputGain);
 }

@@ -46,4 +46,7 @@ private:
     float coefficientAttackMs = 0.0f;
     float coefficientReleaseMs = 0.0f;
     bool coefficientsCurrent = false;
+
+    // The input and output gains, worked out again only when their decibels move.
+    modulesupport::GainCache inputGains, outputGains;
 };

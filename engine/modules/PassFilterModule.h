@@ -61,6 +61,9 @@ private:
     juce::SmoothedValue<float> freqRamp{0.0f}, qRamp{0.0f};
     float lastFreq = 0.0f;
     float lastQ = 0.0f;
+
+    // The input and output gains, worked out again only when their decibels move.
+    modulesupport::GainCache inputGains, outputGains;
 };
 
 //==============================================================================
@@ -218,14 +221,15 @@ float PassFilterModule<kind>::processSample (float sample, int channel, int slic
     // Channels map onto the two cascades by their lowest bit.
     auto& chain = filterChains[static_cast<size_t> (channel & 1)];
 
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
+    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     const auto inputDb = gainsGlide ? glide (input, inputRange, progress) : input.load();
-    const auto dry = clampUnit (sample) * dbToGain (inputDb);
+    const auto dry = clampUnit (sample) * inputGains (inputDb);
     const auto m = glide (mix, mixRange, progress);
 
     // Off: the filters do not run and their state holds; the output gain is the setting's own.
     if (isMixOff (m))
-        return clampUnit (dry * dbToGain (output));
+        return clampUnit (dry * outputGains (output));
 
     freqRamp.setTargetValue (glide (freq, freqRange, progress));
     qRamp.setTargetValue (glide (q, qRange, progress));
@@ -246,7 +250,7 @@ float PassFilterModule<kind>::processSample (float sample, int channel, int slic
 
     const auto wet = passfilter::shape (v);
     const auto outputDb = gainsGlide ? glide (output, outputRange, progress) : output.load();
-    return clampUnit (mixPercent (dry, wet, m) * dbToGain (outputDb));
+    return clampUnit (mixPercent (dry, wet, m) * outputGains (outputDb));
 }
 
 extern template class PassFilterModule<PassFilterKind::lowPass>;

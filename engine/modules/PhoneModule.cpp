@@ -39,8 +39,8 @@ float PhoneModule::processSample (float sample, int channel, int slicePosition, 
     if (channel != 0 && channel != 1)
         return sample;
 
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))
@@ -49,10 +49,10 @@ float PhoneModule::processSample (float sample, int channel, int slicePosition, 
     updateFilters (glide (peak, peakRange, progress));
 
     // The input gain is not clamped first: a loud band may ring above full scale here.
-    const auto s = dbToGain (input) * sample;
+    const auto s = inputGains (input) * sample;
     const auto y =
         lowPass.processSample (channel, peakFilter.processSample (channel, highPass.processSample (channel, s)));
 
     const auto wetShare = m * 0.01f;
-    return dbToGain (output) * y * wetShare + (1.0f - wetShare) * sample;
+    return outputGains (output) * y * wetShare + (1.0f - wetShare) * sample;
 }

@@ -33,4 +33,7 @@ private:
     float sampleRate = 44100.0f;
     PairedIirStage highPass, peakFilter, lowPass;
     RetuneGuard tuning;
+
+    // The input and output gains, worked out again only when their decibels move.
+    modulesupport::GainCache inputGains, outputGains;
 };

@@ -94,8 +94,8 @@ float SaturateModule::processSample (float sample, int channel, int slicePositio
     if (channel != 0 && channel != 1)
         return sample;
 
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))
@@ -105,7 +105,7 @@ float SaturateModule::processSample (float sample, int channel, int slicePositio
     const auto wm = glide (warmth, warmthRange, progress);
     updateToneFilters (wm);
 
-    const auto shaped = shape (lowShelf.processSample (channel, dbToGain (input) * sample), dr, wm, channel);
+    const auto shaped = shape (lowShelf.processSample (channel, inputGains (input) * sample), dr, wm, channel);
     const auto e = highShelf.processSample (channel, shaped);
 
     // DC step: e[n] - 0.995 e[n-1].
@@ -118,5 +118,5 @@ float SaturateModule::processSample (float sample, int channel, int slicePositio
     const auto makeUp = (1.0f + 0.5f * d + 0.3f * a) * std::pow (10.0f, 0.15f);
 
     const auto wetShare = m * 0.01f;
-    return dbToGain (output) * makeUp * o * wetShare + (1.0f - wetShare) * sample;
+    return outputGains (output) * makeUp * o * wetShare + (1.0f - wetShare) * sample;
 }

@@ -40,4 +40,7 @@ private:
     RetuneGuard tuning;
     std::array<float, 2> dcPrevious{}; // 0.995 × the previous high-shelf output
     std::array<float, 2> envelope{};   // slow level of the low-shelf output
+
+    // The input and output gains, worked out again only when their decibels move.
+    modulesupport::GainCache inputGains, outputGains;
 };

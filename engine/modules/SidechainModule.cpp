@@ -116,20 +116,33 @@ float SidechainModule::getProgress (const PeriodPositions& positions) const noex
 }
 
 float SidechainModule::envelopeAt (int slicePosition, int refreshPosition, bool isPlaying, int cycleStutterLength,
-                                   int cycleRefreshLength) const noexcept
+                                   int cycleRefreshLength) noexcept
 {
-    const auto& recording = shapes[(size_t)shapeIndexOf (shape)];
-    const auto n = recording.getNumSamples();
     const auto followsCycle = followMode != 0;
-    const auto length = followsCycle ? cycleRefreshLength : cycleStutterLength;
+    const EnvelopeRead read{shapeIndexOf (shape), isPlaying, followsCycle ? refreshPosition : slicePosition,
+                            followsCycle ? cycleRefreshLength : cycleStutterLength};
 
-    if (n == 0 || !isPlaying || length <= 0)
+    if (!(lastEnvelopeRead == read))
+    {
+        lastEnvelopeRead = read;
+        lastEnvelope = readEnvelope (read);
+    }
+
+    return lastEnvelope;
+}
+
+float SidechainModule::readEnvelope (const EnvelopeRead& read) const noexcept
+{
+    const auto& recording = shapes[(size_t)read.shapeIndex];
+    const auto n = recording.getNumSamples();
+    const auto length = read.length;
+
+    if (n == 0 || !read.isPlaying || length <= 0)
         return 1.0f;
 
     // The recording is stretched over the followed period and read cyclically, the last
     // sample interpolating towards the first.
-    const auto position = followsCycle ? refreshPosition : slicePosition;
-    const auto phase = static_cast<float> (position % length) / static_cast<float> (length);
+    const auto phase = static_cast<float> (read.position % length) / static_cast<float> (length);
     const auto t = static_cast<float> (n) * phase;
     const auto i0 = static_cast<int> (std::floor (t));
     const auto i1 = (i0 + 1) % n;
@@ -145,10 +158,12 @@ float SidechainModule::processSample (float sample, int slicePosition, int stutt
 {
     // A follow change asked for on another thread restarts the ramps here, before anything else,
     // so only the audio thread ever touches them.
-    if (resetPending.exchange (false, std::memory_order_acquire))
+    // A plain load first: the exchange, a read-modify-write, is paid only when a reset is pending.
+    if (resetPending.load (std::memory_order_relaxed) && resetPending.exchange (false, std::memory_order_acquire))
         reset();
 
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
+    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     mixRamp.setTargetValue (glide (mix, mixRange, progress));
     volRamp.setTargetValue (glide (vol, volRange, progress));
     inputRamp.setTargetValue (glide (input, inputRange, progress));
@@ -161,9 +176,9 @@ float SidechainModule::processSample (float sample, int slicePosition, int stutt
     if (m <= mixOff)
         return sample;
 
-    const auto b = clampUnit (sample * dbToGain (inputDb));
+    const auto b = clampUnit (sample * inputGains (inputDb));
     const auto e = envelopeAt (slicePosition, refreshPosition, isPlaying, cycleStutterLength, cycleRefreshLength);
-    const auto volumeGain = v <= silentVolume ? 0.0f : dbToGain (v);
+    const auto volumeGain = v <= silentVolume ? 0.0f : volumeGains (v);
     auto w = e * b * volumeGain;
 
     // Over the refresh cycle the cycle's end is faded twice (a cos² fall); over the slice, once.
@@ -172,5 +187,5 @@ float SidechainModule::processSample (float sample, int slicePosition, int stutt
     else
         w = edgeFade.applyInOut (w, slicePosition, stutterLength);
 
-    return clampUnit ((b + m * 0.01f * (w - b)) * dbToGain (outputDb));
+    return clampUnit ((b + m * 0.01f * (w - b)) * outputGains (outputDb));
 }

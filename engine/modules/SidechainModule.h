@@ -58,8 +58,24 @@ public:
 
 private:
     void loadShape (const Recording& recording, juce::AudioBuffer<float>& destination);
+    // What one read of the envelope depends on: the shape, whether the host plays, and the
+    // position in and length of the followed period.
+    struct EnvelopeRead
+    {
+        int shapeIndex = 0;
+        bool isPlaying = false;
+        int position = 0;
+        int length = 0;
+        bool operator== (const EnvelopeRead& other) const noexcept
+        {
+            return shapeIndex == other.shapeIndex && isPlaying == other.isPlaying && position == other.position &&
+                   length == other.length;
+        }
+    };
+
     float envelopeAt (int slicePosition, int refreshPosition, bool isPlaying, int cycleStutterLength,
-                      int cycleRefreshLength) const noexcept;
+                      int cycleRefreshLength) noexcept;
+    float readEnvelope (const EnvelopeRead& read) const noexcept;
 
     float sampleRate = 44100.0f;
     EdgeFade edgeFade;
@@ -67,4 +83,12 @@ private:
     juce::AudioFormatManager formatManager;
     std::array<juce::AudioBuffer<float>, numShapes> shapes;
     std::atomic<bool> resetPending{false};
+
+    // The gains, worked out again only when their decibels move.
+    modulesupport::GainCache inputGains, volumeGains, outputGains;
+
+    // Both channels of a frame read the envelope at the same place: the second reuses the read.
+    // The first entry is true as it stands: without playback the envelope is 1.
+    EnvelopeRead lastEnvelopeRead;
+    float lastEnvelope = 1.0f;
 };
