@@ -125,12 +125,24 @@ TEST_F (RenderTool, PlayingChangesTheLoopAndStoppedLeavesItBitIdentical)
 
 TEST_F (RenderTool, RendersItsOwnLoopByDefault)
 {
-    const auto result = render ({ "--out", path ("demo.wav"), "--bpm", "100", "--block", "300" });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
+    // The summary line gives the input's and the output's levels: "input RMS a peak b, output RMS c peak d".
+    auto levels = [] (const juce::String& line)
+    {
+        return std::make_pair (line.fromFirstOccurrenceOf ("input ", false, false).upToFirstOccurrenceOf (",", false, false),
+                               line.fromFirstOccurrenceOf ("output ", false, false).trim());
+    };
+
+    const auto playing = render ({ "--out", path ("demo.wav"), "--bpm", "100", "--block", "300" });
+    ASSERT_EQ (playing.exitCode, 0) << playing.output;
     const auto audio = readWav (path ("demo.wav"));
     EXPECT_EQ (audio.getNumChannels(), 2);
     EXPECT_GT (audio.getNumSamples(), 48000 * 4);
     EXPECT_TRUE (allFinite (audio));
+    EXPECT_NE (levels (playing.output).first, levels (playing.output).second) << playing.output;
+
+    const auto stopped = render ({ "--stopped" });
+    ASSERT_EQ (stopped.exitCode, 0) << stopped.output;
+    EXPECT_EQ (levels (stopped.output).first, levels (stopped.output).second) << stopped.output;
 }
 
 TEST_F (RenderTool, RefusesBadInputWithStatusTwo)
