@@ -22,7 +22,7 @@ void DistortModule::updateToneFilters (float tonePercent) noexcept
 {
     const auto t = std::clamp (tonePercent, 0.0f, 100.0f) * 0.01f;
 
-    if (!tuning.needsRetune (t))
+    if (! tuning.needsRetune (t))
         return;
 
     const auto rate = static_cast<double> (sampleRate);
@@ -104,7 +104,7 @@ float DistortModule::processSample (float sample, int channel, int slicePosition
         return sample;
 
     auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))

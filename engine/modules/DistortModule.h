@@ -28,12 +28,12 @@ public:
     static float shape (float v, float drivePercent) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting drive{0.0f}, driveRange{0.0f};
-    Setting tone{50.0f}, toneRange{50.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting drive { 0.0f }, driveRange { 0.0f };
+    Setting tone { 50.0f }, toneRange { 50.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     float sampleRate = 44100.0f;

@@ -63,7 +63,7 @@ float ExciteModule::processSample (float sample, int channel, int slicePosition,
     if (channel < 0 || channel >= numChannels)
         return sample;
 
-    const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
+    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
     auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
 
     // This module's glide, asking for the progress only when the setting actually glides.

@@ -33,12 +33,12 @@ public:
     void updateHighPass (int channel, float frequency) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting freq{8000.0f}, freqRange{8000.0f};
-    Setting mix{50.0f}, mixRange{50.0f};
-    Setting amt{60.0f}, amtRange{60.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting freq { 8000.0f }, freqRange { 8000.0f };
+    Setting mix { 50.0f }, mixRange { 50.0f };
+    Setting amt { 60.0f }, amtRange { 60.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     float sampleRate = 44100.0f;

@@ -16,7 +16,8 @@ enum class PassFilterKind
     highPass
 };
 
-template <PassFilterKind kind> class PassFilterModule
+template <PassFilterKind kind>
+class PassFilterModule
 {
 public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
@@ -38,13 +39,13 @@ public:
     float getProgress (const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting freq{8000.0f}, freqRange{8000.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting q{0.707f}, qRange{0.707f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
-    Setting slope{2.0f};
+    FollowChoice followMode { 0 };
+    Setting freq { 8000.0f }, freqRange { 8000.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting q { 0.707f }, qRange { 0.707f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
+    Setting slope { 2.0f };
 
 private:
     using Cascade = std::array<IirStage, 4>;
@@ -58,7 +59,7 @@ private:
 
     float sampleRate = 44100.0f;
     std::array<Cascade, 2> filterChains;
-    juce::SmoothedValue<float> freqRamp{0.0f}, qRamp{0.0f};
+    juce::SmoothedValue<float> freqRamp { 0.0f }, qRamp { 0.0f };
     float lastFreq = 0.0f;
     float lastQ = 0.0f;
 
@@ -130,7 +131,8 @@ std::array<float, 4> PassFilterModule<kind>::firstOrder (double rate, float freq
                                            : Makers::makeFirstOrderHighPass (rate, frequency);
 }
 
-template <PassFilterKind kind> void PassFilterModule<kind>::prepare (const juce::dsp::ProcessSpec& spec)
+template <PassFilterKind kind>
+void PassFilterModule<kind>::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
     clearFilterState();
@@ -142,7 +144,8 @@ template <PassFilterKind kind> void PassFilterModule<kind>::prepare (const juce:
     reset();
 }
 
-template <PassFilterKind kind> void PassFilterModule<kind>::reset() noexcept
+template <PassFilterKind kind>
+void PassFilterModule<kind>::reset() noexcept
 {
     clearFilterState();
 
@@ -157,7 +160,8 @@ template <PassFilterKind kind> void PassFilterModule<kind>::reset() noexcept
     updateFilters (f, resonance, passfilter::truncatedLayout (slope));
 }
 
-template <PassFilterKind kind> void PassFilterModule<kind>::clearFilterState() noexcept
+template <PassFilterKind kind>
+void PassFilterModule<kind>::clearFilterState() noexcept
 {
     for (auto& chain : filterChains)
         for (auto& stage : chain)
@@ -174,7 +178,7 @@ void PassFilterModule<kind>::updateFilters (float frequency, float resonance, in
 
     const auto f = frequency < lowestFrequency
                        ? lowestFrequency
-                       : std::min ({frequency, sampleRate * highestFrequencyFraction, highestFrequency});
+                       : std::min ({ frequency, sampleRate * highestFrequencyFraction, highestFrequency });
     const auto r = std::clamp (resonance, lowestResonance, highestResonance);
     const auto layout = std::clamp (slopeIndex, 0, 4);
     const auto rate = static_cast<double> (sampleRate);
@@ -186,7 +190,7 @@ void PassFilterModule<kind>::updateFilters (float frequency, float resonance, in
     const auto butterworth = secondOrder (rate, f);
     const auto resonant = secondOrder (rate, f, r);
     const auto fixedQ = layout >= 2 ? secondOrder (rate, f, stageResonance) : butterworth;
-    const auto firstOrderStage = layout == 1 || layout == 3 ? firstOrder (rate, f) : std::array<float, 4>{};
+    const auto firstOrderStage = layout == 1 || layout == 3 ? firstOrder (rate, f) : std::array<float, 4> {};
 
     for (auto& chain : filterChains)
     {
@@ -221,7 +225,7 @@ float PassFilterModule<kind>::processSample (float sample, int channel, int slic
     // Channels map onto the two cascades by their lowest bit.
     auto& chain = filterChains[static_cast<size_t> (channel & 1)];
 
-    const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
+    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
     auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     const auto inputDb = gainsGlide ? glide (input, inputRange, progress) : input.load();
     const auto dry = clampUnit (sample) * inputGains (inputDb);

@@ -22,7 +22,7 @@ void PhoneModule::updateFilters (float peakPercent) noexcept
 {
     const auto p = std::clamp (peakPercent, 0.0f, 100.0f) * 0.01f;
 
-    if (!tuning.needsRetune (p))
+    if (! tuning.needsRetune (p))
         return;
 
     const auto rate = static_cast<double> (sampleRate);
@@ -40,7 +40,7 @@ float PhoneModule::processSample (float sample, int channel, int slicePosition, 
         return sample;
 
     auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))

@@ -23,11 +23,11 @@ public:
     void updateFilters (float peakPercent) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting peak{50.0f}, peakRange{50.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting peak { 50.0f }, peakRange { 50.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     float sampleRate = 44100.0f;

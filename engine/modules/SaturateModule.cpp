@@ -6,7 +6,8 @@ using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
 namespace
 {
 // Puts |w| through a curve and keeps its sign.
-template <typename Curve> float withSign (float w, Curve curve) noexcept
+template <typename Curve>
+float withSign (float w, Curve curve) noexcept
 {
     return signOf (w) * curve (std::abs (w));
 }
@@ -32,7 +33,7 @@ void SaturateModule::updateToneFilters (float warmthPercent) noexcept
 {
     const auto u = std::clamp (warmthPercent, 0.0f, 100.0f) * 0.01f;
 
-    if (!tuning.needsRetune (u))
+    if (! tuning.needsRetune (u))
         return;
 
     const auto rate = static_cast<double> (sampleRate);
@@ -95,7 +96,7 @@ float SaturateModule::processSample (float sample, int channel, int slicePositio
         return sample;
 
     auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))

@@ -25,12 +25,12 @@ public:
     void updateToneFilters (float warmthPercent) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting drive{0.0f}, driveRange{0.0f};
-    Setting warmth{0.0f}, warmthRange{0.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting drive { 0.0f }, driveRange { 0.0f };
+    Setting warmth { 0.0f }, warmthRange { 0.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     float shape (float w, float drivePercent, float warmthPercent, int channel) noexcept;
@@ -38,8 +38,8 @@ private:
     float sampleRate = 44100.0f;
     PairedIirStage lowShelf, highShelf;
     RetuneGuard tuning;
-    std::array<float, 2> dcPrevious{}; // 0.995 × the previous high-shelf output
-    std::array<float, 2> envelope{};   // slow level of the low-shelf output
+    std::array<float, 2> dcPrevious {}; // 0.995 × the previous high-shelf output
+    std::array<float, 2> envelope {};   // slow level of the low-shelf output
 
     // The input and output gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, outputGains;

@@ -22,21 +22,21 @@ constexpr float silentVolume = -60.1f;
 int shapeIndexOf (float value) noexcept
 {
     // Truncated toward zero, then limited; limited first in float so no value overflows the cast.
-    if (!(value >= 1.0f))
+    if (! (value >= 1.0f))
         return 0;
 
     return static_cast<int> (std::min (value, static_cast<float> (SidechainModule::numShapes - 1)));
 }
 
-const std::array<SidechainModule::Recording, SidechainModule::numShapes> embeddedRecordings{{
-    {RivetfallResources::shape0_wav, (std::size_t)RivetfallResources::shape0_wavSize},
-    {RivetfallResources::shape1_wav, (std::size_t)RivetfallResources::shape1_wavSize},
-    {RivetfallResources::shape2_wav, (std::size_t)RivetfallResources::shape2_wavSize},
-    {RivetfallResources::shape3_wav, (std::size_t)RivetfallResources::shape3_wavSize},
-    {RivetfallResources::shape4_wav, (std::size_t)RivetfallResources::shape4_wavSize},
-    {RivetfallResources::shape5_wav, (std::size_t)RivetfallResources::shape5_wavSize},
-    {RivetfallResources::shape6_wav, (std::size_t)RivetfallResources::shape6_wavSize},
-}};
+const std::array<SidechainModule::Recording, SidechainModule::numShapes> embeddedRecordings { {
+    { RivetfallResources::shape0_wav, (std::size_t) RivetfallResources::shape0_wavSize },
+    { RivetfallResources::shape1_wav, (std::size_t) RivetfallResources::shape1_wavSize },
+    { RivetfallResources::shape2_wav, (std::size_t) RivetfallResources::shape2_wavSize },
+    { RivetfallResources::shape3_wav, (std::size_t) RivetfallResources::shape3_wavSize },
+    { RivetfallResources::shape4_wav, (std::size_t) RivetfallResources::shape4_wavSize },
+    { RivetfallResources::shape5_wav, (std::size_t) RivetfallResources::shape5_wavSize },
+    { RivetfallResources::shape6_wav, (std::size_t) RivetfallResources::shape6_wavSize },
+} };
 } // namespace
 
 SidechainModule::SidechainModule()
@@ -44,17 +44,17 @@ SidechainModule::SidechainModule()
     formatManager.registerBasicFormats();
 
     for (int i = 0; i < numShapes; ++i)
-        loadShape (embeddedRecordings[(size_t)i], shapes[(size_t)i]);
+        loadShape (embeddedRecordings[(size_t) i], shapes[(size_t) i]);
 }
 
 SidechainModule::Recording SidechainModule::getRecording (int index) noexcept
 {
-    return embeddedRecordings[(size_t)std::clamp (index, 0, numShapes - 1)];
+    return embeddedRecordings[(size_t) std::clamp (index, 0, numShapes - 1)];
 }
 
 const juce::AudioBuffer<float>& SidechainModule::getShape (int index) const noexcept
 {
-    return shapes[(size_t)std::clamp (index, 0, numShapes - 1)];
+    return shapes[(size_t) std::clamp (index, 0, numShapes - 1)];
 }
 
 void SidechainModule::loadShape (const Recording& recording, juce::AudioBuffer<float>& destination)
@@ -119,10 +119,10 @@ float SidechainModule::envelopeAt (int slicePosition, int refreshPosition, bool 
                                    int cycleRefreshLength) noexcept
 {
     const auto followsCycle = followMode != 0;
-    const EnvelopeRead read{shapeIndexOf (shape), isPlaying, followsCycle ? refreshPosition : slicePosition,
-                            followsCycle ? cycleRefreshLength : cycleStutterLength};
+    const EnvelopeRead read { shapeIndexOf (shape), isPlaying, followsCycle ? refreshPosition : slicePosition,
+                              followsCycle ? cycleRefreshLength : cycleStutterLength };
 
-    if (!(lastEnvelopeRead == read))
+    if (! (lastEnvelopeRead == read))
     {
         lastEnvelopeRead = read;
         lastEnvelope = readEnvelope (read);
@@ -133,11 +133,11 @@ float SidechainModule::envelopeAt (int slicePosition, int refreshPosition, bool 
 
 float SidechainModule::readEnvelope (const EnvelopeRead& read) const noexcept
 {
-    const auto& recording = shapes[(size_t)read.shapeIndex];
+    const auto& recording = shapes[(size_t) read.shapeIndex];
     const auto n = recording.getNumSamples();
     const auto length = read.length;
 
-    if (n == 0 || !read.isPlaying || length <= 0)
+    if (n == 0 || ! read.isPlaying || length <= 0)
         return 1.0f;
 
     // The recording is stretched over the followed period and read cyclically, the last
@@ -162,7 +162,7 @@ float SidechainModule::processSample (float sample, int slicePosition, int stutt
     if (resetPending.load (std::memory_order_relaxed) && resetPending.exchange (false, std::memory_order_acquire))
         reset();
 
-    const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
+    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
     auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     mixRamp.setTargetValue (glide (mix, mixRange, progress));
     volRamp.setTargetValue (glide (vol, volRange, progress));

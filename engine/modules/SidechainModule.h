@@ -49,12 +49,12 @@ public:
     static Recording getRecording (int index) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting vol{-60.1f}, volRange{-60.1f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
-    Setting shape{0.0f};
+    FollowChoice followMode { 0 };
+    Setting vol { -60.1f }, volRange { -60.1f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
+    Setting shape { 0.0f };
 
 private:
     void loadShape (const Recording& recording, juce::AudioBuffer<float>& destination);
@@ -79,10 +79,10 @@ private:
 
     float sampleRate = 44100.0f;
     EdgeFade edgeFade;
-    juce::SmoothedValue<float> mixRamp{0.0f}, volRamp{0.0f}, inputRamp{0.0f}, outputRamp{0.0f};
+    juce::SmoothedValue<float> mixRamp { 0.0f }, volRamp { 0.0f }, inputRamp { 0.0f }, outputRamp { 0.0f };
     juce::AudioFormatManager formatManager;
     std::array<juce::AudioBuffer<float>, numShapes> shapes;
-    std::atomic<bool> resetPending{false};
+    std::atomic<bool> resetPending { false };
 
     // The gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, volumeGains, outputGains;

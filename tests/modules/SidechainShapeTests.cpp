@@ -28,7 +28,7 @@ std::vector<std::uint8_t> bytesOf (int index)
 {
     const auto recording = SidechainModule::getRecording (index);
     const auto* first = static_cast<const std::uint8_t*> (recording.data);
-    return {first, first + recording.size};
+    return { first, first + recording.size };
 }
 
 void appendTag (std::vector<std::uint8_t>& bytes, const char* tag)
@@ -68,11 +68,11 @@ std::vector<std::uint8_t> expectedHeader()
 // One channel of the recording, read straight from its PCM bytes.
 std::vector<double> channelOf (const std::vector<std::uint8_t>& bytes, int channel)
 {
-    std::vector<double> curve ((size_t)numFrames);
+    std::vector<double> curve ((size_t) numFrames);
 
     for (size_t frame = 0; frame < curve.size(); ++frame)
     {
-        const auto at = headerSize + frame * 4 + (size_t)channel * 2;
+        const auto at = headerSize + frame * 4 + (size_t) channel * 2;
         const auto raw = static_cast<std::int16_t> (bytes[at] | (bytes[at + 1] << 8));
         curve[frame] = raw / 32768.0;
     }
@@ -97,13 +97,13 @@ struct ShapeRow
 };
 
 const ShapeRow shapeRows[] = {
-    {0, 0.39, true, 7, 142, 0, 0, 311, 401, 496, 992, 0.39},
-    {1, 0.13, false, 0, 0, 81, 0.019, 223, 345, 450, 990, 0.13},
-    {2, 0.14, false, 0, 0, 58, 0.013, 192, 328, 445, 995, 0.14},
-    {3, 0.07, true, 5, 56, 0, 0, 178, 276, 409, 995, 0.07},
-    {4, 0.07, false, 0, 0, 8, 0.007, 105, 156, 257, 995, 0.07},
-    {5, 0.24, true, 14, 133, 0, 0, 318, 426, 632, 992, 0.25},
-    {6, 0.06, true, 5, 196, 0, 0, 311, 364, 451, 992, 0.06},
+    { 0, 0.39, true, 7, 142, 0, 0, 311, 401, 496, 992, 0.39 },
+    { 1, 0.13, false, 0, 0, 81, 0.019, 223, 345, 450, 990, 0.13 },
+    { 2, 0.14, false, 0, 0, 58, 0.013, 192, 328, 445, 995, 0.14 },
+    { 3, 0.07, true, 5, 56, 0, 0, 178, 276, 409, 995, 0.07 },
+    { 4, 0.07, false, 0, 0, 8, 0.007, 105, 156, 257, 995, 0.07 },
+    { 5, 0.24, true, 14, 133, 0, 0, 318, 426, 632, 992, 0.25 },
+    { 6, 0.06, true, 5, 196, 0, 0, 311, 364, 451, 992, 0.06 },
 };
 
 class SidechainShape : public testing::TestWithParam<ShapeRow>
@@ -121,7 +121,7 @@ protected:
         return curve.size();
     }
 
-    double at (double ms) const { return curve[(size_t)std::lround (ms * samplesPerMs)]; }
+    double at (double ms) const { return curve[(size_t) std::lround (ms * samplesPerMs)]; }
 };
 } // namespace
 
@@ -154,13 +154,13 @@ TEST_P (SidechainShape, DecodesThroughTheFrameworkIntoTheModule)
     ASSERT_EQ (decoded.getNumSamples(), numFrames);
 
     for (int i = 0; i < numFrames; ++i)
-        ASSERT_EQ (decoded.getSample (0, i), static_cast<float> (curve[(size_t)i])) << "frame " << i;
+        ASSERT_EQ (decoded.getSample (0, i), static_cast<float> (curve[(size_t) i])) << "frame " << i;
 }
 
 TEST_P (SidechainShape, PassesThroughEveryKeyPointOfItsRow)
 {
     const auto& row = GetParam();
-    ASSERT_EQ (curve.size(), (size_t)numFrames);
+    ASSERT_EQ (curve.size(), (size_t) numFrames);
 
     EXPECT_NEAR (curve.front(), row.startGain, gainTolerance);
     EXPECT_NEAR (curve.back(), row.endGain, gainTolerance);
