@@ -8,6 +8,16 @@ constexpr float silenceDb = -100.0f;
 constexpr float levelFloor = 1.0e-8f;
 constexpr float maximumCoefficient = 0.999f;
 
+// Half the width of the band of magnitudes around the threshold's own magnitude, relative to
+// it: 0.1 % is about 0.009 dB, hundreds of times what the rounding of the level's logarithm can
+// move it, so a magnitude outside the band lies on the same side of the threshold whatever that
+// rounding does.
+constexpr float bandHalfWidth = 1.0e-3f;
+
+// Beyond this many decibels from 0 the band's bounds would leave the range of floats; such
+// thresholds decide every sample by its logarithm.
+constexpr float widestBandThreshold = 600.0f;
+
 float onePoleCoefficient (float timeMs, float sampleRate) noexcept
 {
     return std::clamp (std::exp (-1.0f / (std::max (timeMs, 0.1f) * 0.001f * sampleRate)), 0.0f, maximumCoefficient);
@@ -36,6 +46,42 @@ void GateModule::updateCoefficients (float attackMs, float releaseMs) noexcept
     coefficientsCurrent = true;
 }
 
+void GateModule::placeThresholdBand (float thresholdDb) noexcept
+{
+    bandThresholdDb = thresholdDb;
+
+    if (std::abs (thresholdDb) <= widestBandThreshold)
+    {
+        const auto thresholdMagnitude = std::pow (10.0f, thresholdDb * 0.05f);
+        bandLow = thresholdMagnitude * (1.0f - bandHalfWidth);
+        bandHigh = thresholdMagnitude * (1.0f + bandHalfWidth);
+    }
+    else
+    {
+        // No magnitude is below or above the band: every one takes the logarithm.
+        bandLow = 0.0f;
+        bandHigh = std::numeric_limits<float>::infinity();
+    }
+}
+
+bool GateModule::isAboveThreshold (float magnitude, float thresholdDb) noexcept
+{
+    // Silence (and a NaN) is -100 dB.
+    if (! (magnitude > levelFloor))
+        return silenceDb > thresholdDb;
+
+    if (thresholdDb != bandThresholdDb)
+        placeThresholdBand (thresholdDb);
+
+    if (magnitude < bandLow)
+        return false;
+
+    if (magnitude > bandHigh)
+        return true;
+
+    return 20.0f * std::log10 (magnitude) > thresholdDb;
+}
+
 float GateModule::getProgress (const PeriodPositions& positions) const noexcept
 {
     return followedProgress (followMode, refreshItemFollows, positions);
@@ -48,7 +94,7 @@ float GateModule::processSample (float sample, int channel, int slicePosition, i
     if (static_cast<unsigned> (channel) > 1u)
         return sample;
 
-    const PeriodPositions positions{slicePosition, stutterLength, refreshPosition, refreshLength};
+    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
     auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     const auto m = glide (mix, mixRange, progress);
 
@@ -61,13 +107,11 @@ float GateModule::processSample (float sample, int channel, int slicePosition, i
     const auto a = glide (attack, attackRange, progress);
     const auto r = glide (release, releaseRange, progress);
 
-    if (!coefficientsCurrent || a != coefficientAttackMs || r != coefficientReleaseMs)
+    if (! coefficientsCurrent || a != coefficientAttackMs || r != coefficientReleaseMs)
         updateCoefficients (a, r);
 
     const auto s = inputGain * sample;
-    const auto magnitude = std::abs (s);
-    const auto level = magnitude > levelFloor ? 20.0f * std::log10 (magnitude) : silenceDb;
-    const auto target = level > t ? 1.0f : 0.0f;
+    const auto target = isAboveThreshold (std::abs (s), t) ? 1.0f : 0.0f;
 
     auto& env = envelope[static_cast<size_t> (channel)];
     const auto c = target > env ? attackCoefficient : releaseCoefficient;

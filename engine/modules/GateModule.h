@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 // Noise gate: a per-channel envelope opens while the input-gained signal is above the threshold
 // and closes while it is not; the wet signal is the input-gained signal times the envelope. The
@@ -27,17 +28,22 @@ public:
     float getProgress (const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting threshold{-30.0f}, thresholdRange{-30.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting attack{1.0f}, attackRange{1.0f};
-    Setting release{50.0f}, releaseRange{50.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting threshold { -30.0f }, thresholdRange { -30.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting attack { 1.0f }, attackRange { 1.0f };
+    Setting release { 50.0f }, releaseRange { 50.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    // Whether a sample's level, 20 log10 of its magnitude (-100 dB at or below 1e-8), is above
+    // the threshold in dB.
+    bool isAboveThreshold (float magnitude, float thresholdDb) noexcept;
+    void placeThresholdBand (float thresholdDb) noexcept;
+
     float sampleRate = 44100.0f;
-    std::array<float, 2> envelope{};
+    std::array<float, 2> envelope {};
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
 
@@ -49,4 +55,11 @@ private:
 
     // The input and output gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, outputGains;
+
+    // The narrow band of magnitudes around the threshold's own magnitude: only a magnitude
+    // inside it needs the logarithm to tell on which side of the threshold its level lies.
+    // Placed again when the threshold moves; a NaN threshold never matches, so it never uses it.
+    float bandThresholdDb = std::numeric_limits<float>::quiet_NaN();
+    float bandLow = 0.0f;
+    float bandHigh = std::numeric_limits<float>::infinity();
 };

@@ -25,7 +25,7 @@ constexpr double pi = 3.14159265358979323846;
 
 juce::dsp::ProcessSpec specAt (double rate)
 {
-    return {rate, 512, 2};
+    return { rate, 512, 2 };
 }
 
 double gainOf (double decibels)
@@ -48,7 +48,8 @@ float noiseAt (int i, float amplitude)
     return amplitude * (static_cast<float> (x % 20001u) / 10000.0f - 1.0f);
 }
 
-template <typename Module> float processAt (Module& module, float x, int channel, const PeriodPositions& p)
+template <typename Module>
+float processAt (Module& module, float x, int channel, const PeriodPositions& p)
 {
     if constexpr (std::is_same_v<Module, SidechainModule>)
         return module.processSample (x, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength, true,
@@ -94,8 +95,8 @@ TEST_F (Gate, EnvelopeOpensAndClosesWithItsOnePoleCoefficients)
     };
 
     // Plain times, a time under the 0.1 ms floor, and times beyond the 0.999 cap.
-    for (const auto c : {Case{1.0f, 50.0f, 44100.0}, Case{0.5f, 0.2f, 48000.0}, Case{0.05f, 2.0f, 96000.0},
-                         Case{30.0f, 5.0f, 44100.0}})
+    for (const auto c : { Case { 1.0f, 50.0f, 44100.0 }, Case { 0.5f, 0.2f, 48000.0 }, Case { 0.05f, 2.0f, 96000.0 },
+                          Case { 30.0f, 5.0f, 44100.0 } })
     {
         SCOPED_TRACE (testing::Message() << "attack " << c.attackMs << " release " << c.releaseMs << " at " << c.rate);
         prepare (c.rate, c.attackMs, c.releaseMs);
@@ -128,12 +129,12 @@ TEST_F (Gate, OpensOnlyForALevelStrictlyAboveTheThreshold)
     };
 
     const Case cases[] = {
-        {0.11f, -20.0f, 0.0f, true},                               // -19.2 dB
-        {0.09f, -20.0f, 0.0f, false},                              // -20.9 dB
-        {1.0f, 0.0f, 0.0f, false},                                 // level equal to the threshold counts as below
-        {1.0f, -0.01f, 0.0f, true},   {-1.0f, -0.01f, 0.0f, true}, // the magnitude is what counts
-        {0.05f, -20.0f, 12.0f, true},                              // the input gain raises the detected level
-        {0.0f, -80.0f, 0.0f, false},                               // silence is -100 dB, below every threshold
+        { 0.11f, -20.0f, 0.0f, true },                                 // -19.2 dB
+        { 0.09f, -20.0f, 0.0f, false },                                // -20.9 dB
+        { 1.0f, 0.0f, 0.0f, false },                                   // level equal to the threshold counts as below
+        { 1.0f, -0.01f, 0.0f, true },   { -1.0f, -0.01f, 0.0f, true }, // the magnitude is what counts
+        { 0.05f, -20.0f, 12.0f, true },                                // the input gain raises the detected level
+        { 0.0f, -80.0f, 0.0f, false },                                 // silence is -100 dB, below every threshold
     };
 
     for (const auto& c : cases)
@@ -151,6 +152,53 @@ TEST_F (Gate, OpensOnlyForALevelStrictlyAboveTheThreshold)
     }
 }
 
+// Magnitudes within a hair of the threshold: the gate must decide exactly as the level
+// 20 log10 |x| (in floats) compared with the threshold does, for every magnitude around the
+// threshold's own, down to neighbouring floats.
+TEST_F (Gate, DecidesMagnitudesCloseToTheThresholdExactlyByTheirLevel)
+{
+    prepare (48000.0);
+
+    // Ordinary thresholds, one whose magnitude is not a round number, 0 dB, one above full scale,
+    // and one between -160 dB (just above the 1e-8 floor) and the -100 dB of silence.
+    for (const auto thresholdDb : { -80.0f, -30.0f, -17.37f, 0.0f, 12.5f, -120.0f })
+    {
+        SCOPED_TRACE (testing::Message() << "threshold " << thresholdDb);
+        gate.threshold = thresholdDb;
+        gate.thresholdRange = thresholdDb;
+
+        const auto centre = static_cast<float> (gainOf (thresholdDb));
+        std::vector<float> magnitudes;
+
+        // Relative steps of 1e-5 out to 0.5 % on either side...
+        for (int k = -500; k <= 500; ++k)
+            magnitudes.push_back (static_cast<float> (centre * (1.0 + k * 1.0e-5)));
+
+        // ...and every float within 100 of the threshold's own magnitude.
+        auto below = centre, above = centre;
+        for (int k = 0; k < 100; ++k)
+        {
+            below = std::nextafter (below, 0.0f);
+            above = std::nextafter (above, 2.0f * centre);
+            magnitudes.insert (magnitudes.end(), { below, above });
+        }
+
+        for (const auto m : magnitudes)
+        {
+            // From a closed gate, one sample opens it (a non-zero wet output) only if it is above.
+            gate.reset();
+            const auto opens = run (-m) != 0.0f;
+            ASSERT_EQ (opens, 20.0f * std::log10 (m) > thresholdDb) << "magnitude " << m;
+        }
+    }
+
+    // Silence counts as -100 dB: it opens a gate whose threshold is lower than that.
+    gate.threshold = -120.0f;
+    gate.thresholdRange = -120.0f;
+    gate.reset();
+    EXPECT_NE (run (1.0e-9f), 0.0f);
+}
+
 TEST_F (Gate, MixOffPassesTheInputBitForBitAndHoldsTheEnvelope)
 {
     struct Case
@@ -160,8 +208,8 @@ TEST_F (Gate, MixOffPassesTheInputBitForBitAndHoldsTheEnvelope)
 
     // Mix 0 at both ends, a range within the glide tolerance, and a mix within 0.001 of 0, each
     // with gains that would otherwise change the sample.
-    for (const auto c : {Case{0.0f, 0.0f, 0.0f, 0.0f}, Case{0.0f, 0.0f, 24.0f, -60.0f},
-                         Case{0.0f, 0.0005f, 12.0f, 12.0f}, Case{0.0005f, 0.0005f, -6.0f, 6.0f}})
+    for (const auto c : { Case { 0.0f, 0.0f, 0.0f, 0.0f }, Case { 0.0f, 0.0f, 24.0f, -60.0f },
+                          Case { 0.0f, 0.0005f, 12.0f, 12.0f }, Case { 0.0005f, 0.0005f, -6.0f, 6.0f } })
     {
         SCOPED_TRACE (testing::Message() << "mix " << c.mix << " to " << c.mixRange);
         gate.input = c.inputDb;
@@ -171,7 +219,7 @@ TEST_F (Gate, MixOffPassesTheInputBitForBitAndHoldsTheEnvelope)
         prepare (48000.0, 1.0f, 50.0f, c.mix);
         gate.mixRange = c.mixRange;
 
-        for (const auto x : {0.3f, -0.7f, 3.0f, -5.0f, 1.0e-9f, 0.0f, 0.9f, 0.9f})
+        for (const auto x : { 0.3f, -0.7f, 3.0f, -5.0f, 1.0e-9f, 0.0f, 0.9f, 0.9f })
             EXPECT_TRUE (sameBits (run (x), x)) << x;
 
         // The envelope did not move: switched on now, the gate opens from closed.
@@ -193,10 +241,10 @@ TEST_F (Gate, MixesTheRawInputWithTheGainedWetPartWithoutClamping)
     };
 
     const Case cases[] = {
-        {0.9f, 24.0f, 0.0f, 100.0f},                               // far beyond full scale
-        {0.9f, 24.0f, -6.0f, 50.0f},                               // output gain on the wet part only
-        {2.0f, 0.0f, 0.0f, 50.0f},                                 // the input is not clamped
-        {-3.0f, -12.0f, 0.0f, 100.0f}, {0.5f, 6.0f, 0.0f, 150.0f}, // a mix past 100 acts as 100
+        { 0.9f, 24.0f, 0.0f, 100.0f },                                 // far beyond full scale
+        { 0.9f, 24.0f, -6.0f, 50.0f },                                 // output gain on the wet part only
+        { 2.0f, 0.0f, 0.0f, 50.0f },                                   // the input is not clamped
+        { -3.0f, -12.0f, 0.0f, 100.0f }, { 0.5f, 6.0f, 0.0f, 150.0f }, // a mix past 100 acts as 100
     };
 
     for (const auto& c : cases)
@@ -225,7 +273,7 @@ TEST_F (Gate, LeavesChannelsOtherThanTheFirstTwoAlone)
 {
     prepare (48000.0);
 
-    for (const auto channel : {2, 5, -1})
+    for (const auto channel : { 2, 5, -1 })
         for (int i = 0; i < 50; ++i)
             EXPECT_TRUE (sameBits (run (0.8f, channel), 0.8f)) << "channel " << channel;
 
@@ -301,13 +349,13 @@ TEST_F (Sidechain, MixOffPassesTheInputBitForBit)
     sidechain.output = -24.0f;
     sidechain.outputRange = -24.0f;
 
-    for (const auto mix : {0.0f, 0.004f})
+    for (const auto mix : { 0.0f, 0.004f })
     {
         sidechain.mix = mix;
         sidechain.mixRange = mix;
         sidechain.prepare (specAt (44100.0));
 
-        for (const auto x : {0.3f, -0.7f, 3.0f, -5.0f, 0.0f})
+        for (const auto x : { 0.3f, -0.7f, 3.0f, -5.0f, 0.0f })
             EXPECT_TRUE (sameBits (run (x, 9000, 30000, 9000, 90000), x)) << "mix " << mix << " x " << x;
     }
 }
@@ -339,22 +387,22 @@ TEST_F (Sidechain, StretchesTheRecordingOverTheFollowedPeriod)
 
     const Case cases[] = {
         // Follow "Stutter": the slice, faded in and out once.
-        {0, 0, 0, 30000, 50000, 90000, true},
-        {0, 0, 200, 30000, 50000, 90000, true},
-        {0, 0, 441, 30000, 50000, 90000, true},
-        {0, 0, 7777, 30000, 50000, 90000, true},
-        {0, 0, 15000, 30000, 1, 90000, true},
-        {0, 0, 29700, 30000, 50000, 90000, true},
-        {0, 0, 29999, 30000, 50000, 90000, true},
-        {0, 5, 19999558, 20000000, 0, 40000000, true}, // between the last recorded sample and the first
+        { 0, 0, 0, 30000, 50000, 90000, true },
+        { 0, 0, 200, 30000, 50000, 90000, true },
+        { 0, 0, 441, 30000, 50000, 90000, true },
+        { 0, 0, 7777, 30000, 50000, 90000, true },
+        { 0, 0, 15000, 30000, 1, 90000, true },
+        { 0, 0, 29700, 30000, 50000, 90000, true },
+        { 0, 0, 29999, 30000, 50000, 90000, true },
+        { 0, 5, 19999558, 20000000, 0, 40000000, true }, // between the last recorded sample and the first
         // Follow "Refresh": the cycle, its end faded twice.
-        {1, 3, 1234, 30000, 0, 90000, true},
-        {1, 3, 1234, 30000, 300, 90000, true},
-        {1, 3, 29999, 30000, 45000, 90000, true},
-        {1, 3, 5, 30000, 89800, 90000, true},
-        {1, 3, 5, 30000, 89999, 90000, true},
+        { 1, 3, 1234, 30000, 0, 90000, true },
+        { 1, 3, 1234, 30000, 300, 90000, true },
+        { 1, 3, 29999, 30000, 45000, 90000, true },
+        { 1, 3, 5, 30000, 89800, 90000, true },
+        { 1, 3, 5, 30000, 89999, 90000, true },
         // Not playing: no envelope.
-        {0, 0, 15000, 30000, 50000, 90000, false},
+        { 0, 0, 15000, 30000, 50000, 90000, false },
     };
 
     for (const auto& c : cases)
@@ -391,7 +439,9 @@ TEST_F (Sidechain, ShapeFourOverAHalfSecondSliceDucksThenHoldsFullGain)
         if (fullAt < 0 && gain >= 0.9999f)
             fullAt = p;
         if (fullAt >= 0)
+        {
             ASSERT_GE (gain, 0.9999f) << "full gain holds until the fade-out, at " << p;
+        }
     }
 
     // 105 ms and 257 ms of the recording, halved; 2 ms of the recording is 22 samples here.
@@ -407,11 +457,12 @@ TEST_F (Sidechain, TruncatesTheShapeIndexAndLimitsItToTheSevenRecordings)
         int index;
     };
 
-    for (const auto c : {Case{6.9f, 6}, Case{4.99f, 4}, Case{0.999f, 0}, Case{-2.0f, 0}, Case{11.0f, 6}})
+    for (const auto c :
+         { Case { 6.9f, 6 }, Case { 4.99f, 4 }, Case { 0.999f, 0 }, Case { -2.0f, 0 }, Case { 11.0f, 6 } })
     {
         sidechain.shape = c.shape;
 
-        for (const auto p : {600, 5000, 12000, 25000})
+        for (const auto p : { 600, 5000, 12000, 25000 })
         {
             const auto expected = 0.5 * envelope (c.index, p, 30000);
             EXPECT_NEAR (run (0.5f, p, 30000, p, 90000), expected, 1.0e-5) << "shape " << c.shape << " at " << p;
@@ -466,15 +517,15 @@ std::array<StageDesign, 3> stagesForSlope (int slope)
     switch (slope)
     {
         case 1:
-            return {S::firstOrder, S::butterworth, S::butterworth};
+            return { S::firstOrder, S::butterworth, S::butterworth };
         case 2:
-            return {S::fixedQ, S::butterworth, S::butterworth};
+            return { S::fixedQ, S::butterworth, S::butterworth };
         case 3:
-            return {S::fixedQ, S::firstOrder, S::butterworth};
+            return { S::fixedQ, S::firstOrder, S::butterworth };
         case 4:
-            return {S::fixedQ, S::fixedQ, S::fixedQ};
+            return { S::fixedQ, S::fixedQ, S::fixedQ };
         default:
-            return {S::butterworth, S::butterworth, S::butterworth};
+            return { S::butterworth, S::butterworth, S::butterworth };
     }
 }
 
@@ -511,7 +562,8 @@ void preparePassFilter (Module& module, double rate, float freq, float q, float 
     module.prepare (specAt (rate));
 }
 
-template <typename Fn> auto withPassFilter (bool highPass, Fn&& fn)
+template <typename Fn>
+auto withPassFilter (bool highPass, Fn&& fn)
 {
     if (highPass)
     {
@@ -545,9 +597,9 @@ TEST (PassFilter, SteadySineGainFollowsTheCascadeMagnitudeForEverySlope)
     constexpr double rate = 48000.0;
     constexpr float cutoff = 1000.0f;
 
-    for (const auto highPass : {false, true})
+    for (const auto highPass : { false, true })
         for (int slope = 0; slope <= 4; ++slope)
-            for (const auto ratio : {0.5, 0.8, 1.0, 1.25, 2.0})
+            for (const auto ratio : { 0.5, 0.8, 1.0, 1.25, 2.0 })
             {
                 SCOPED_TRACE (testing::Message()
                               << nameOf (highPass) << " slope " << slope << " at " << ratio << " fc");
@@ -557,8 +609,8 @@ TEST (PassFilter, SteadySineGainFollowsTheCascadeMagnitudeForEverySlope)
             }
 
     // The resonance belongs to the first stage alone.
-    for (const auto highPass : {false, true})
-        for (const auto q : {0.3f, 2.5f, 6.0f})
+    for (const auto highPass : { false, true })
+        for (const auto q : { 0.3f, 2.5f, 6.0f })
         {
             SCOPED_TRACE (testing::Message() << nameOf (highPass) << " Q " << q);
             const auto expected = analyticMagnitude (highPass, 3, q, cutoff, cutoff, rate);
@@ -576,15 +628,15 @@ TEST (PassFilter, LimitsCutOffAndResonanceBeforeTuning)
     };
 
     const Case cases[] = {
-        {32000.0, 18000.0f, 0.707f, 14400.0, 0.707}, // 0.45 of the rate, below Nyquist
-        {22050.0, 20000.0f, 0.707f, 9922.5, 0.707},  {8000.0, 5000.0f, 0.707f, 3600.0, 0.707},
-        {8000.0, 5.0f, 0.707f, 20.0, 0.707}, // raised to 20 Hz
-        {48000.0, 1000.0f, 40.0f, 1000.0, 18.0},     {48000.0, 1000.0f, 0.01f, 1000.0, 0.1},
+        { 32000.0, 18000.0f, 0.707f, 14400.0, 0.707 }, // 0.45 of the rate, below Nyquist
+        { 22050.0, 20000.0f, 0.707f, 9922.5, 0.707 },  { 8000.0, 5000.0f, 0.707f, 3600.0, 0.707 },
+        { 8000.0, 5.0f, 0.707f, 20.0, 0.707 }, // raised to 20 Hz
+        { 48000.0, 1000.0f, 40.0f, 1000.0, 18.0 },     { 48000.0, 1000.0f, 0.01f, 1000.0, 0.1 },
     };
 
-    for (const auto highPass : {false, true})
+    for (const auto highPass : { false, true })
         for (const auto& c : cases)
-            for (const auto ratio : {0.8, 1.0})
+            for (const auto ratio : { 0.8, 1.0 })
             {
                 SCOPED_TRACE (testing::Message() << nameOf (highPass) << " " << c.freq << " Hz, Q " << c.q << " at "
                                                  << c.rate << " Hz, probed at " << ratio << " fc");
@@ -610,14 +662,14 @@ TEST (PassFilter, SteadyLevelsPassTheSoftShaper)
         float x, inputDb;
     };
 
-    for (const auto c : {Case{0.5f, 0.0f}, Case{0.9f, 0.0f}, Case{-0.9f, 0.0f}, Case{1.0f, 3.0f}, Case{1.0f, 6.0206f},
-                         Case{5.0f, 0.0f}})
+    for (const auto c : { Case { 0.5f, 0.0f }, Case { 0.9f, 0.0f }, Case { -0.9f, 0.0f }, Case { 1.0f, 3.0f },
+                          Case { 1.0f, 6.0206f }, Case { 5.0f, 0.0f } })
     {
         SCOPED_TRACE (testing::Message() << "level " << c.x << " input " << c.inputDb);
         const auto v = std::clamp (static_cast<double> (c.x), -1.0, 1.0) * gainOf (c.inputDb);
 
         // The low-pass passes the steady level whole; the high-pass removes it.
-        for (const auto highPass : {false, true})
+        for (const auto highPass : { false, true })
         {
             const auto last = withPassFilter (highPass,
                                               [&] (auto& module)
@@ -644,12 +696,12 @@ TEST (PassFilter, MixOffAppliesOnlyTheGainsAndLeavesTheFiltersStill)
     };
 
     const Case cases[] = {
-        {6.0f, -6.0f, 3.0f, -20.0f, 0.2f},
-        {0.0f, 0.0f, 0.0f, 0.0f, 3.0f}, // the input is clamped first
-        {0.0f, 12.0f, -24.0f, 0.0f, -2.0f},
+        { 6.0f, -6.0f, 3.0f, -20.0f, 0.2f },
+        { 0.0f, 0.0f, 0.0f, 0.0f, 3.0f }, // the input is clamped first
+        { 0.0f, 12.0f, -24.0f, 0.0f, -2.0f },
     };
 
-    for (const auto highPass : {false, true})
+    for (const auto highPass : { false, true })
         for (const auto& c : cases)
         {
             SCOPED_TRACE (testing::Message() << nameOf (highPass) << " input " << c.inputDb << "/" << c.inputRangeDb
@@ -678,7 +730,7 @@ TEST (PassFilter, MixOffAppliesOnlyTheGainsAndLeavesTheFiltersStill)
                                 // Switched on now, it sounds as one that never ran.
                                 using Module = std::decay_t<decltype (module)>;
                                 Module fresh;
-                                for (auto* m : {&module, &fresh})
+                                for (auto* m : { &module, &fresh })
                                 {
                                     m->input = 0.0f;
                                     m->inputRange = 0.0f;
@@ -702,8 +754,8 @@ TEST (PassFilter, MixOffAppliesOnlyTheGainsAndLeavesTheFiltersStill)
 
 TEST (PassFilter, OnlyTheLowPassGlidesItsGains)
 {
-    for (const auto highPass : {false, true})
-        for (const auto gainIsInput : {true, false})
+    for (const auto highPass : { false, true })
+        for (const auto gainIsInput : { true, false })
         {
             SCOPED_TRACE (testing::Message() << nameOf (highPass) << (gainIsInput ? " input" : " output"));
             withPassFilter (highPass,
@@ -731,7 +783,7 @@ TEST (PassFilter, OnlyTheLowPassGlidesItsGains)
 
 TEST (PassFilter, ChannelsShareTheTwoCascadesByTheirLowestBit)
 {
-    for (const auto highPass : {false, true})
+    for (const auto highPass : { false, true })
     {
         SCOPED_TRACE (nameOf (highPass));
         withPassFilter (
@@ -741,7 +793,7 @@ TEST (PassFilter, ChannelsShareTheTwoCascadesByTheirLowestBit)
                 using Module = std::decay_t<decltype (reference)>;
                 Module upper, negative;
 
-                for (auto* m : {&reference, &upper, &negative})
+                for (auto* m : { &reference, &upper, &negative })
                 {
                     preparePassFilter (*m, 48000.0, 500.0f, 2.0f, 1.0f);
                     m->freqRange = 4000.0f;
@@ -761,7 +813,7 @@ TEST (PassFilter, ChannelsShareTheTwoCascadesByTheirLowestBit)
 
 TEST (PassFilter, ASlopeChangeAloneIsHeardOnlyAfterAReset)
 {
-    for (const auto highPass : {false, true})
+    for (const auto highPass : { false, true })
     {
         SCOPED_TRACE (nameOf (highPass));
         withPassFilter (highPass,
@@ -887,9 +939,9 @@ TEST (PassFilter, RetunesLikeTheFrameworkFilterAcrossOrderChanges)
 
     // Each step retunes on every sample while the ramps move; the slope changes the order of
     // stage 1 (second to first order and back) and of stage 2.
-    const Step steps[] = {{1000.0f, 0.707f, 2}, {1600.0f, 0.707f, 1}, {900.0f, 3.0f, 3}, {2500.0f, 1.0f, 0}};
+    const Step steps[] = { { 1000.0f, 0.707f, 2 }, { 1600.0f, 0.707f, 1 }, { 900.0f, 3.0f, 3 }, { 2500.0f, 1.0f, 0 } };
 
-    for (const auto highPass : {false, true})
+    for (const auto highPass : { false, true })
     {
         SCOPED_TRACE (nameOf (highPass));
         withPassFilter (
@@ -922,7 +974,8 @@ TEST (PassFilter, RetunesLikeTheFrameworkFilterAcrossOrderChanges)
 //==============================================================================
 // All four modules
 
-template <typename Module> void switchOnWithGlides (Module& module)
+template <typename Module>
+void switchOnWithGlides (Module& module)
 {
     module.mix = 20.0f;
     module.mixRange = 100.0f;
@@ -957,7 +1010,8 @@ template <typename Module> void switchOnWithGlides (Module& module)
     module.prepare (specAt (48000.0));
 }
 
-template <typename Module> long allocationsWhileGliding (Module& module)
+template <typename Module>
+long allocationsWhileGliding (Module& module)
 {
     switchOnWithGlides (module);
     ScopedAllocationCount allocations;
@@ -975,7 +1029,7 @@ template <typename Module> long allocationsWhileGliding (Module& module)
             module.reset();
         }
 
-        const PeriodPositions positions{i % 700, 700, i % 3000, 3000};
+        const PeriodPositions positions { i % 700, 700, i % 3000, 3000 };
         for (int channel = 0; channel < 2; ++channel)
             processAt (module, noiseAt (i, 0.8f), channel, positions);
     }
@@ -1005,13 +1059,14 @@ TEST (GateSidechainPass, ProcessingWhileEverySettingGlidesAllocatesNothing)
 
 // The mix glides from 0 to 100, so a module passes the sample untouched exactly when the period
 // it follows is at its start.
-template <typename Module> void expectFollowSense (bool refreshFollowsSlice)
+template <typename Module>
+void expectFollowSense (bool refreshFollowsSlice)
 {
-    const PeriodPositions midSlice{500, 1000, 0, 4000};
-    const PeriodPositions midCycle{0, 1000, 2000, 4000};
+    const PeriodPositions midSlice { 500, 1000, 0, 4000 };
+    const PeriodPositions midCycle { 0, 1000, 2000, 4000 };
 
-    for (const auto followMode : {0, 1})
-        for (const auto* positions : {&midSlice, &midCycle})
+    for (const auto followMode : { 0, 1 })
+        for (const auto* positions : { &midSlice, &midCycle })
         {
             Module module;
             module.mix = 0.0f;
@@ -1059,12 +1114,16 @@ TEST (GateSidechainPass, SwitchedOnThroughTheProcessorTheyShapeTheSound)
     };
 
     const Case cases[] = {
-        {"gate below its threshold", {{"gateThreshold", -10.0f}, {"gateMix", 100.0f}}, 200.0, 0.1f, false},
-        {"gate above its threshold", {{"gateThreshold", -30.0f}, {"gateMix", 100.0f}}, 200.0, 0.1f, true},
-        {"sidechain at its lowest volume", {{"sidechainVol", -60.1f}, {"sidechainMix", 100.0f}}, 200.0, 0.5f, false},
-        {"low-pass far below the tone", {{"lopassFreq", 500.0f}, {"lopassMix", 100.0f}}, 5000.0, 0.5f, false},
-        {"low-pass above the tone", {{"lopassFreq", 5000.0f}, {"lopassMix", 100.0f}}, 200.0, 0.5f, true},
-        {"high-pass far above the tone", {{"hipassFreq", 5000.0f}, {"hipassMix", 100.0f}}, 200.0, 0.5f, false},
+        { "gate below its threshold", { { "gateThreshold", -10.0f }, { "gateMix", 100.0f } }, 200.0, 0.1f, false },
+        { "gate above its threshold", { { "gateThreshold", -30.0f }, { "gateMix", 100.0f } }, 200.0, 0.1f, true },
+        { "sidechain at its lowest volume",
+          { { "sidechainVol", -60.1f }, { "sidechainMix", 100.0f } },
+          200.0,
+          0.5f,
+          false },
+        { "low-pass far below the tone", { { "lopassFreq", 500.0f }, { "lopassMix", 100.0f } }, 5000.0, 0.5f, false },
+        { "low-pass above the tone", { { "lopassFreq", 5000.0f }, { "lopassMix", 100.0f } }, 200.0, 0.5f, true },
+        { "high-pass far above the tone", { { "hipassFreq", 5000.0f }, { "hipassMix", 100.0f } }, 200.0, 0.5f, false },
     };
 
     constexpr int blockSize = 512;
