@@ -17,7 +17,7 @@ void BitcrushModule::clearHold() noexcept
 {
     heldSample = {};
     sampleCounter = {};
-    holdFactor = {1, 1};
+    holdFactor = { 1, 1 };
 }
 
 int BitcrushModule::holdLengthFor (float bits) noexcept
@@ -26,23 +26,28 @@ int BitcrushModule::holdLengthFor (float bits) noexcept
 
     // The setters keep the depth within 1..16; the bounds only keep a stray value from
     // overflowing the conversion.
-    if (!(length >= 1.0f))
+    if (! (length >= 1.0f))
         return 1;
 
     return static_cast<int> (std::min (length, 1.0e9f));
 }
 
+float BitcrushModule::quantisationStepFor (float bits) noexcept
+{
+    return 2.0f / std::pow (2.0f, bits);
+}
+
 float BitcrushModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
                                      int refreshPosition, int refreshLength) noexcept
 {
-    const auto dry = clampUnit (sample) * dbToGain (input);
+    const auto dry = clampUnit (sample) * inputGain (input);
 
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))
-        return clampUnit (dry * dbToGain (output));
+        return clampUnit (dry * outputGain (output));
 
     const auto b = glide (bit, bitRange, progress);
 
@@ -59,7 +64,7 @@ float BitcrushModule::processSample (float sample, int channel, int slicePositio
         }
         else
         {
-            const auto step = 2.0f / std::pow (2.0f, b);
+            const auto step = quantisationStep (b);
             const auto dither = (random.nextFloat() - 0.5f) * step * 0.5f; // within ±step/4
             heldSample[i] = clampUnit (std::round ((dither + dry) / step) * step);
         }
@@ -67,5 +72,5 @@ float BitcrushModule::processSample (float sample, int channel, int slicePositio
 
     ++sampleCounter[i];
 
-    return clampUnit ((dry + (m / 100.0f) * (heldSample[i] - dry)) * dbToGain (output));
+    return clampUnit ((dry + (m / 100.0f) * (heldSample[i] - dry)) * outputGain (output));
 }

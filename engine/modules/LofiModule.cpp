@@ -16,22 +16,27 @@ void LofiModule::reset() noexcept
     // A playback restart continues the current hold.
 }
 
+float LofiModule::keptFractionFor (float degradeAmount) noexcept
+{
+    return std::clamp ((100.0f - degradeAmount) / 100.0f, 0.05f, 1.0f);
+}
+
 float LofiModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                                  int refreshLength) noexcept
 {
     if (channel < 0 || channel >= numChannels || sampleRate <= 0.0f)
         return sample;
 
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))
         return sample;
 
-    const auto go = dbToGain (glide (output, outputRange, progress));
-    const auto gi = dbToGain (glide (input, inputRange, progress));
-    const auto keep = std::clamp ((100.0f - glide (degrade, degradeRange, progress)) / 100.0f, 0.05f, 1.0f);
+    const auto go = outputGain (glide (output, outputRange, progress));
+    const auto gi = inputGain (glide (input, inputRange, progress));
+    const auto keep = keptFraction (glide (degrade, degradeRange, progress));
 
     auto v = gi * sample;
 

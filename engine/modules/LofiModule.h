@@ -19,18 +19,25 @@ public:
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                          int refreshLength) noexcept;
 
+    // The fraction of the sample rate kept at a degrade amount in percent: 1 down to 0.05.
+    static float keptFractionFor (float degradeAmount) noexcept;
+
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting degrade{0.0f}, degradeRange{0.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting degrade { 0.0f }, degradeRange { 0.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     float sampleRate = 44100.0f;
     int numChannels = 2; // the prepared channel count, at most 2
 
     // Belong to the object from construction on: neither prepare nor reset clears them.
-    std::array<int, 2> holdCounter{}; // samples left to hold
-    std::array<float, 2> heldSample{};
+    std::array<int, 2> holdCounter {}; // samples left to hold
+    std::array<float, 2> heldSample {};
+
+    // Kept while their inputs repeat, so a setting that does not glide costs no power or division.
+    modulesupport::GainCache inputGain, outputGain;
+    modulesupport::Remembered<keptFractionFor> keptFraction;
 };

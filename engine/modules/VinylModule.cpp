@@ -47,7 +47,7 @@ void VinylModule::prepare (const juce::dsp::ProcessSpec& spec)
     numChannels = static_cast<int> (spec.numChannels);
     edgeFade.prepare (spec.sampleRate, 10);
 
-    for (auto* source : {&noiseA, &noiseB})
+    for (auto* source : { &noiseA, &noiseB })
     {
         source->init (sampleRate);
         source->held = 0.0f;
@@ -113,13 +113,13 @@ float VinylModule::processSample (float sample, int channel, int slicePosition, 
     if (stutterLength <= 0 || refreshLength <= 0)
         return sample;
 
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
-    const auto dry = clampUnit (sample) * dbToGain (glide (input, inputRange, progress));
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    const auto dry = clampUnit (sample) * inputGain (glide (input, inputRange, progress));
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))
-        return clampUnit (dry * dbToGain (glide (output, outputRange, progress)));
+        return clampUnit (dry * outputGain (glide (output, outputRange, progress)));
 
     const auto a = std::clamp (glide (age, ageRange, progress) * 0.01f, 0.0f, 1.0f);
 
@@ -157,5 +157,5 @@ float VinylModule::processSample (float sample, int channel, int slicePosition, 
         u = edgeFade.applyInOut (u, slicePosition, stutterLength);
     }
 
-    return clampUnit ((dry + (m / 100.0f) * (u - dry)) * dbToGain (glide (output, outputRange, progress)));
+    return clampUnit ((dry + (m / 100.0f) * (u - dry)) * outputGain (glide (output, outputRange, progress)));
 }

@@ -42,22 +42,25 @@ public:
     void generateNoise (float ageAmount, float& left, float& right) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting age{50.0f}, ageRange{50.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting age { 50.0f }, ageRange { 50.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     float sampleRate = 44100.0f;
     int numChannels = 2;
     EdgeFade edgeFade;
-    SmoothNoise noiseA, noiseB;             // crackle sources of the left and the right noise
-    std::array<float, 2> crackleEnvelope{}; // crackle gates, re-armed by fast jumps of the sources
-    float decay = 0.0f;                     // per-sample decay of the gates (8 ms)
-    std::array<IirStage, 2> hissFilters;    // 8 kHz low-pass of the left and the right hiss
+    SmoothNoise noiseA, noiseB;              // crackle sources of the left and the right noise
+    std::array<float, 2> crackleEnvelope {}; // crackle gates, re-armed by fast jumps of the sources
+    float decay = 0.0f;                      // per-sample decay of the gates (8 ms)
+    std::array<IirStage, 2> hissFilters;     // 8 kHz low-pass of the left and the right hiss
     RandomSource random;
     int lastSampleIndex = -1;                  // sample index of the frame in noiseLeft / noiseRight
     float noiseLeft = 0.0f, noiseRight = 0.0f; // the noise frame of the current sample
     float lastNoiseA = 0.0f, lastNoiseB = 0.0f;
+
+    // Kept while their decibels repeat, so gains that do not glide cost no power.
+    modulesupport::GainCache inputGain, outputGain;
 };
