@@ -23,6 +23,7 @@ void FlangerModule::prepare (const juce::dsp::ProcessSpec& spec)
 
     updateLfoRate();
     reset();
+    incrementRate = std::numeric_limits<float>::quiet_NaN(); // the increment depends on the sample rate
 }
 
 void FlangerModule::reset() noexcept
@@ -65,28 +66,39 @@ float FlangerModule::interpolateToRange (float value, float rangeValue, const Pe
 float FlangerModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
                                     int refreshPosition, int refreshLength) noexcept
 {
-    // A rate change from another thread lands here, before anything reads the LFOs.
-    if (lfoRateUpdatePending.exchange (false, std::memory_order_acquire))
+    // A rate change from another thread lands here, before anything reads the LFOs. The plain
+    // load first keeps the read-modify-write off the path while nothing is pending.
+    if (lfoRateUpdatePending.load (std::memory_order_relaxed) &&
+        lfoRateUpdatePending.exchange (false, std::memory_order_acquire))
         updateLfoRate();
 
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
-    const auto in = dbToGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);
-    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+    const auto gainOut = outputGain (glide (output, outputRange, progress));
 
     // At mix 0 rings, LFOs and feedback keep their state.
     if (isMixOff (m))
-        return clampUnit (in * outputGain);
+        return clampUnit (in * gainOut);
 
     const auto dep = glide (depth, depthRange, progress);
     const auto r = glide (rate, rateRange, progress);
     const auto fb = glide (feedback, feedbackRange, progress);
-    const auto c = (size_t)std::clamp (channel, 0, 1);
+    const auto c = (size_t) std::clamp (channel, 0, 1);
+
+    if (r != incrementRate)
+    {
+        // Both LFOs carry the sample rate prepare gave them.
+        incrementRate = r;
+        lfoRate = std::clamp (r, minimumLfoRate, maximumLfoRate);
+        lfoPhaseIncrement = lfoRate * twoPi / lfos[c].sampleRate;
+    }
 
     auto& lfo = lfos[c];
-    lfo.rate = std::clamp (r, minimumLfoRate, maximumLfoRate);
-    lfo.phaseIncrement = lfo.rate * twoPi / lfo.sampleRate;
+    lfo.rate = lfoRate;
+    lfo.phaseIncrement = lfoPhaseIncrement;
 
     const auto s = std::sin (lfo.phase);
     lfo.phase += lfo.phaseIncrement;
@@ -99,7 +111,7 @@ float FlangerModule::processSample (float sample, int channel, int slicePosition
 
     // Clamping what enters the ring bounds the feedback loop.
     auto& ring = rings[c];
-    ring.buffer[(size_t)ring.writeIndex] = clampUnit (fb * feedbackState[c] + in);
+    ring.buffer[(size_t) ring.writeIndex] = clampUnit (fb * feedbackState[c] + in);
     ring.writeIndex = (ring.writeIndex + 1) % ringSize;
 
     // Read after writing: a delay of 1 returns the sample just written.
@@ -112,7 +124,7 @@ float FlangerModule::processSample (float sample, int channel, int slicePosition
     const auto whole = static_cast<int> (read);
     const auto frac = read - static_cast<float> (whole);
     const auto i = whole % ringSize;
-    const auto tap = (1.0f - frac) * ring.buffer[(size_t)i] + frac * ring.buffer[(size_t)((i + 1) % ringSize)];
+    const auto tap = (1.0f - frac) * ring.buffer[(size_t) i] + frac * ring.buffer[(size_t) ((i + 1) % ringSize)];
 
     // Keeps DC out of the echo and the feedback path.
     auto& blocker = dcBlock[c];
@@ -122,5 +134,5 @@ float FlangerModule::processSample (float sample, int channel, int slicePosition
     feedbackState[c] = y;
 
     // The dry signal stays at full level; the output gain applies to the whole result.
-    return clampUnit ((in + y * m * 0.01f) * outputGain);
+    return clampUnit ((in + y * m * 0.01f) * gainOut);
 }

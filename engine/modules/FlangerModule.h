@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 // Swept short delay (0.1 to 10 ms) with feedback, added to the dry signal. Each channel has its
 // own ring, LFO, feedback path and DC blocker; the two LFOs run half a cycle apart.
@@ -28,20 +29,20 @@ public:
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting depth{25.0f}, depthRange{25.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting rate{1.0f}, rateRange{1.0f};
-    Setting feedback{0.0f}, feedbackRange{0.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting depth { 25.0f }, depthRange { 25.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting rate { 1.0f }, rateRange { 1.0f };
+    Setting feedback { 0.0f }, feedbackRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     static constexpr int ringSize = 4096;
 
     struct Ring
     {
-        std::array<float, ringSize> buffer{};
+        std::array<float, ringSize> buffer {};
         int writeIndex = 0;
     };
 
@@ -64,10 +65,17 @@ private:
     void updateLfoRate() noexcept;
 
     float sampleRate = 44100.0f;
-    std::array<Ring, 2> rings{};
-    std::array<Lfo, 2> lfos{};
-    std::array<float, 2> feedbackState{};
-    std::array<DcBlocker, 2> dcBlock{};
+    std::array<Ring, 2> rings {};
+    std::array<Lfo, 2> lfos {};
+    std::array<float, 2> feedbackState {};
+    std::array<DcBlocker, 2> dcBlock {};
 
-    std::atomic<bool> lfoRateUpdatePending{false};
+    std::atomic<bool> lfoRateUpdatePending { false };
+
+    // Kept while their inputs repeat, so gains and a rate that do not glide cost no power or
+    // division.
+    modulesupport::GainCache inputGain, outputGain;
+    float incrementRate = std::numeric_limits<float>::quiet_NaN(); // glided rate of lfoRate
+    float lfoRate = 1.0f;                                          // Hz, within the LFO limits
+    float lfoPhaseIncrement = 0.0f;                                // radians per sample
 };

@@ -19,6 +19,8 @@ void PhaserModule::prepare (const juce::dsp::ProcessSpec& spec)
         }
     }
 
+    incrementRate = std::numeric_limits<float>::quiet_NaN(); // the increment depends on the sample rate
+
     reset();
 }
 
@@ -47,30 +49,39 @@ float PhaserModule::interpolateToRange (float value, float rangeValue, const Per
 float PhaserModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                                    int refreshLength) noexcept
 {
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
-    const auto in = dbToGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);
-    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+    const auto gainOut = outputGain (glide (output, outputRange, progress));
 
     // At mix 0 stages, LFOs and feedback keep their state.
     if (isMixOff (m))
-        return clampUnit (in * outputGain);
+        return clampUnit (in * gainOut);
 
     const auto dep = glide (depth, depthRange, progress);
     const auto r = glide (rate, rateRange, progress);
-    const auto c = (size_t)std::clamp (channel, 0, 1);
+    const auto c = (size_t) std::clamp (channel, 0, 1);
+
+    if (r != incrementRate)
+    {
+        // Both LFOs carry the sample rate prepare gave them.
+        incrementRate = r;
+        lfoRate = std::clamp (r, 0.01f, 50.0f);
+        lfoPhaseIncrement = lfoRate * twoPi / lfos[c].sampleRate;
+    }
 
     auto& lfo = lfos[c];
-    lfo.rate = std::clamp (r, 0.01f, 50.0f);
-    lfo.phaseIncrement = lfo.rate * twoPi / lfo.sampleRate;
+    lfo.rate = lfoRate;
+    lfo.phaseIncrement = lfoPhaseIncrement;
 
     const auto s = std::sin (lfo.phase);
     lfo.phase += lfo.phaseIncrement;
     if (lfo.phase >= twoPi)
         lfo.phase -= twoPi;
 
-    const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) * (dep / 100.0f);
+    const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) * depthFraction (dep);
     const auto a = std::clamp ((1.0f - w) / (w + 1.0f), -0.99f, 0.99f);
 
     auto& channelStages = stages[c];
@@ -83,7 +94,7 @@ float PhaserModule::processSample (float sample, int channel, int slicePosition,
     const auto numStages = std::min (static_cast<int> (order.load()), maximumStages);
     for (int n = 0; n < numStages; ++n)
     {
-        auto& stage = channelStages[(size_t)n];
+        auto& stage = channelStages[(size_t) n];
         const auto y = stage.state - stage.coefficient * v;
         stage.state = stage.coefficient * y + v;
         v = y;
@@ -92,5 +103,5 @@ float PhaserModule::processSample (float sample, int channel, int slicePosition,
     feedbackState[c] = v;
 
     // The dry signal stays at full level; the output gain applies to the whole result.
-    return clampUnit ((in + v * m / 100.0f) * outputGain);
+    return clampUnit ((in + v * m / 100.0f) * gainOut);
 }

@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 // One to six first-order all-pass stages whose common coefficient an LFO sweeps between 200 Hz
 // and 4 kHz, with a saturated feedback path; the chain output is added to the dry signal. Each
@@ -24,13 +25,13 @@ public:
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting depth{25.0f}, depthRange{25.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting rate{1.0f}, rateRange{1.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
-    Setting order{2.0f}; // number of stages, no range twin
+    FollowChoice followMode { 0 };
+    Setting depth { 25.0f }, depthRange { 25.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting rate { 1.0f }, rateRange { 1.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
+    Setting order { 2.0f }; // number of stages, no range twin
 
 private:
     static constexpr int maximumStages = 6;
@@ -50,11 +51,21 @@ private:
     };
 
     float sampleRate = 44100.0f;
-    std::array<std::array<AllPassStage, maximumStages>, 2> stages{};
-    std::array<Lfo, 2> lfos{};
-    std::array<float, 2> feedbackState{};
+    std::array<std::array<AllPassStage, maximumStages>, 2> stages {};
+    std::array<Lfo, 2> lfos {};
+    std::array<float, 2> feedbackState {};
 
     // 200 Hz and 4 kHz as fractions of half the sample rate.
     float sweepLow = 0.0f;
     float sweepHigh = 0.0f;
+
+    static float depthFractionFor (float depthPercent) noexcept { return depthPercent / 100.0f; }
+
+    // Kept while their inputs repeat, so gains, depth and rate that do not glide cost no power
+    // or division.
+    modulesupport::GainCache inputGain, outputGain;
+    modulesupport::Remembered<depthFractionFor> depthFraction;
+    float incrementRate = std::numeric_limits<float>::quiet_NaN(); // glided rate of lfoRate
+    float lfoRate = 1.0f;                                          // Hz, within 0.01..50
+    float lfoPhaseIncrement = 0.0f;                                // radians per sample
 };

@@ -6,6 +6,7 @@ void TremoloModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     phase = 0.0f;
     sampleRate = static_cast<float> (spec.sampleRate);
+    incrementSpeed = std::numeric_limits<float>::quiet_NaN(); // the increment depends on the rate
 }
 
 void TremoloModule::reset() noexcept
@@ -26,30 +27,38 @@ float TremoloModule::interpolateToRange (float value, float rangeValue, const Pe
 float TremoloModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
                                     int refreshPosition, int refreshLength) noexcept
 {
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
-    const auto in = dbToGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);
-    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+    const auto gainOut = outputGain (glide (output, outputRange, progress));
 
     // At mix 0 the phase stands still.
     if (isMixOff (m))
-        return clampUnit (in * outputGain);
+        return clampUnit (in * gainOut);
 
     const auto d = glide (depth, depthRange, progress);
 
     // Both channels of a frame use the phase that channel 0 has just advanced.
     if (channel == 0)
     {
-        phase += glide (speed, speedRange, progress) / sampleRate;
+        const auto lfoSpeed = glide (speed, speedRange, progress);
+        if (lfoSpeed != incrementSpeed)
+        {
+            incrementSpeed = lfoSpeed;
+            phaseIncrement = lfoSpeed / sampleRate;
+        }
+
+        phase += phaseIncrement;
         if (phase >= 1.0f)
             phase -= 1.0f;
     }
 
     const auto k = std::clamp (d * 0.01f, 0.0f, 1.0f);
-    const auto level = 1.0f - k * 0.5f + k * std::sin (twoPi * phase) * 0.5f;
+    const auto level = 1.0f - k * 0.5f + k * lfoSine (phase) * 0.5f;
     const auto wet = level * in;
 
     // The output gain applies to the wet part only.
-    return clampUnit (in + (outputGain * wet - in) * m * 0.01f);
+    return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
 }

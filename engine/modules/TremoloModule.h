@@ -20,14 +20,23 @@ public:
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting speed{4.0f}, speedRange{4.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting depth{50.0f}, depthRange{50.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting speed { 4.0f }, speedRange { 4.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting depth { 50.0f }, depthRange { 50.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    static float sineOfCycles (float cycles) noexcept { return std::sin (modulesupport::twoPi * cycles); }
+
     float sampleRate = 44100.0f;
     float phase = 0.0f; // cycles, shared by all channels and advanced by channel 0
+
+    // Kept while their inputs repeat: gains and speed that do not glide cost no power or
+    // division, and channel 1 reuses the sine channel 0 computed for the same phase.
+    modulesupport::GainCache inputGain, outputGain;
+    modulesupport::Remembered<sineOfCycles> lfoSine;
+    float incrementSpeed = std::numeric_limits<float>::quiet_NaN(); // speed of phaseIncrement
+    float phaseIncrement = 0.0f;                                    // speed / sampleRate
 };

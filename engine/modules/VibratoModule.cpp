@@ -19,6 +19,29 @@ void VibratoModule::reset() noexcept
     delayBuffer.clear();
     writeIndex = 0;
     lfoPhase = 0.0f;
+    forgetRateDependents();
+}
+
+void VibratoModule::forgetRateDependents() noexcept
+{
+    // Both depend on the sample rate, the delay also on the buffer length.
+    incrementRate = std::numeric_limits<float>::quiet_NaN();
+    delayPhase = std::numeric_limits<float>::quiet_NaN();
+}
+
+float VibratoModule::delayFor (float phase, float depthPercent) noexcept
+{
+    if (phase != delayPhase || depthPercent != delayDepth)
+    {
+        delayPhase = phase;
+        delayDepth = depthPercent;
+
+        // Full depth swings the delay between 0 and 50 ms.
+        const auto delay = (std::sin (phase) + 1.0f) * 0.5f * (depthPercent * 0.01f * 50.0f) / 1000.0f * sampleRate;
+        delaySamples = std::clamp (delay, 0.0f, static_cast<float> (bufferLength - 2));
+    }
+
+    return delaySamples;
 }
 
 float VibratoModule::getProgress (const PeriodPositions& positions) const noexcept
@@ -34,22 +57,19 @@ float VibratoModule::interpolateToRange (float value, float rangeValue, const Pe
 float VibratoModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
                                     int refreshPosition, int refreshLength) noexcept
 {
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
-    const auto in = dbToGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);
-    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+    const auto gainOut = outputGain (glide (output, outputRange, progress));
 
     // At mix 0 the buffer is not written and the LFO stands still.
     if (isMixOff (m))
-        return clampUnit (in * outputGain);
+        return clampUnit (in * gainOut);
 
     const auto lfoRate = std::clamp (glide (rate, rateRange, progress), 0.01f, 50.0f);
-    const auto d = glide (depth, depthRange, progress);
-
-    // Full depth swings the delay between 0 and 50 ms.
-    auto delay = (std::sin (lfoPhase) + 1.0f) * 0.5f * (d * 0.01f * 50.0f) / 1000.0f * sampleRate;
-    delay = std::clamp (delay, 0.0f, static_cast<float> (bufferLength - 2));
+    const auto delay = delayFor (lfoPhase, glide (depth, depthRange, progress));
 
     const auto row = std::clamp (channel, 0, numRows - 1);
     delayBuffer.getWritePointer (row)[writeIndex] = in;
@@ -59,9 +79,10 @@ float VibratoModule::processSample (float sample, int channel, int slicePosition
     if (read < 0.0f)
         read += static_cast<float> (bufferLength);
 
+    // read lies in [0, bufferLength], so one subtraction wraps the index.
     const auto whole = static_cast<int> (read);
-    const auto i0 = whole % bufferLength;
-    const auto i1 = (i0 + 1) % bufferLength;
+    const auto i0 = whole < bufferLength ? whole : whole - bufferLength;
+    const auto i1 = i0 + 1 < bufferLength ? i0 + 1 : 0;
     const auto frac = std::clamp (read - static_cast<float> (whole), 0.0f, 1.0f);
     const auto* samples = delayBuffer.getReadPointer (row);
     const auto wet = (1.0f - frac) * samples[i0] + frac * samples[i1];
@@ -69,13 +90,19 @@ float VibratoModule::processSample (float sample, int channel, int slicePosition
     // Channel 0 moves the shared LFO and write slot; channel 1 of the same frame follows it.
     if (channel == 0)
     {
-        lfoPhase += lfoRate * twoPi / sampleRate;
+        if (lfoRate != incrementRate)
+        {
+            incrementRate = lfoRate;
+            phaseIncrement = lfoRate * twoPi / sampleRate;
+        }
+
+        lfoPhase += phaseIncrement;
         if (lfoPhase > twoPi)
             lfoPhase -= twoPi;
 
-        writeIndex = (writeIndex + 1) % bufferLength;
+        writeIndex = writeIndex + 1 < bufferLength ? writeIndex + 1 : 0;
     }
 
     // The output gain applies to the wet part only.
-    return clampUnit (in + (outputGain * wet - in) * m * 0.01f);
+    return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
 }

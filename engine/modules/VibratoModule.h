@@ -20,12 +20,12 @@ public:
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting rate{1.0f}, rateRange{1.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting depth{50.0f}, depthRange{50.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting rate { 1.0f }, rateRange { 1.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting depth { 50.0f }, depthRange { 50.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     // Channels 0 and 1 have a row each; higher channels share row 1.
@@ -38,4 +38,16 @@ private:
     int writeIndex = 0; // shared by both rows
     int bufferLength = 0;
     float lfoPhase = 0.0f; // radians
+
+    // Kept while their inputs repeat. Channel 1 reads the delay at the phase channel 0 has just
+    // advanced to, which channel 0 reads again on the next frame, so one delay serves both.
+    modulesupport::GainCache inputGain, outputGain;
+    float incrementRate = std::numeric_limits<float>::quiet_NaN(); // LFO rate of phaseIncrement
+    float phaseIncrement = 0.0f;                                   // radians per sample
+    float delayPhase = std::numeric_limits<float>::quiet_NaN();    // LFO phase of delaySamples
+    float delayDepth = 0.0f;                                       // depth of delaySamples
+    float delaySamples = 0.0f;
+
+    float delayFor (float phase, float depthPercent) noexcept;
+    void forgetRateDependents() noexcept;
 };
