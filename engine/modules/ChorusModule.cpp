@@ -4,12 +4,12 @@ using namespace modulesupport;
 
 namespace
 {
-constexpr float voiceRateFactors[] = {0.8f, 1.0f, 1.2f};
-constexpr float voiceOffsetMs[] = {0.0f, 0.3f, 0.6f};
+constexpr float voiceRateFactors[] = { 0.8f, 1.0f, 1.2f };
+constexpr float voiceOffsetMs[] = { 0.0f, 0.3f, 0.6f };
 
 // Per-voice weights: one set for mono, and one per side in stereo so the sides differ.
-constexpr float monoGains[] = {0.8f, 0.3f, 0.3f};
-constexpr float stereoGains[2][3] = {{0.8f, 0.255f, 0.21f}, {0.56f, 0.255f, 0.3f}};
+constexpr float monoGains[] = { 0.8f, 0.3f, 0.3f };
+constexpr float stereoGains[2][3] = { { 0.8f, 0.255f, 0.21f }, { 0.56f, 0.255f, 0.3f } };
 
 constexpr float baseDelayMs = 15.0f;
 constexpr float maximumSwingMs = 8.0f;
@@ -24,6 +24,10 @@ void ChorusModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
     numChannels = std::min (static_cast<int> (spec.numChannels), 2);
+
+    // Both depend on the sample rate.
+    incrementRate = std::numeric_limits<float>::quiet_NaN();
+    swingDepth = std::numeric_limits<float>::quiet_NaN();
 
     // A one-pole low-pass at 12 kHz on the voice sum.
     for (auto& s : smoothing)
@@ -81,36 +85,55 @@ float ChorusModule::interpolateToRange (float value, float rangeValue, const Per
 float ChorusModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                                    int refreshLength) noexcept
 {
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
-    const auto in = clampUnit (sample) * dbToGain (glide (input, inputRange, progress));
+    const auto in = clampUnit (sample) * inputGain (glide (input, inputRange, progress));
     const auto m = glide (mix, mixRange, progress);
-    const auto outputGain = dbToGain (glide (output, outputRange, progress));
+    const auto gainOut = outputGain (glide (output, outputRange, progress));
 
     // At mix 0 rings, phases and smoothing keep their state.
     if (isMixOff (m))
-        return clampUnit (in * outputGain);
+        return clampUnit (in * gainOut);
 
     const auto dep = glide (depth, depthRange, progress);
     const auto r = glide (rate, rateRange, progress);
-    auto& channelVoices = voices[(size_t)std::clamp (channel, 0, 1)];
+    auto& channelVoices = voices[(size_t) std::clamp (channel, 0, 1)];
+
+    if (r != incrementRate)
+    {
+        // Every voice carries the sample rate prepare gave all of them.
+        incrementRate = r;
+        for (size_t k = 0; k < numVoices; ++k)
+        {
+            voiceRates[k] = std::clamp (voiceRateFactors[k] * r, 0.01f, 50.0f);
+            voicePhaseIncrements[k] = phaseIncrementFor (voiceRates[k], channelVoices[k].sampleRate);
+        }
+    }
 
     for (size_t k = 0; k < numVoices; ++k)
     {
         auto& voice = channelVoices[k];
-        voice.rate = std::clamp (voiceRateFactors[k] * r, 0.01f, 50.0f);
-        voice.phaseIncrement = phaseIncrementFor (voice.rate, voice.sampleRate);
-        voice.buffer[(size_t)voice.writeIndex] = in;
+        voice.rate = voiceRates[k];
+        voice.phaseIncrement = voicePhaseIncrements[k];
+        voice.buffer[(size_t) voice.writeIndex] = in;
         voice.writeIndex = (voice.writeIndex + 1) & ChorusVoice::ringMask;
     }
 
-    const auto swing = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
+    if (dep != swingDepth)
+    {
+        swingDepth = dep;
+        swingSamples = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
+    }
+
+    const auto swing = swingSamples;
     auto sum = 0.0f;
     auto totalGain = 0.0f;
 
-    for (auto& voice : channelVoices)
+    for (size_t k = 0; k < numVoices; ++k)
     {
-        const auto s = std::sin (voice.phase);
+        auto& voice = channelVoices[k];
+        const auto s = voiceSines[k](voice.phase);
 
         voice.phase += voice.phaseIncrement;
         while (voice.phase >= twoPi)
@@ -123,10 +146,11 @@ float ChorusModule::processSample (float sample, int channel, int slicePosition,
         if (read < 0.0f)
             read += static_cast<float> (ChorusVoice::ringSize);
 
+        // read is not negative, so the truncation is its floor.
         const auto i = static_cast<int> (read);
-        const auto frac = read - std::floor (read);
-        const auto tap = (1.0f - frac) * voice.buffer[(size_t)(i & ChorusVoice::ringMask)] +
-                         frac * voice.buffer[(size_t)((i + 1) & ChorusVoice::ringMask)];
+        const auto frac = read - static_cast<float> (i);
+        const auto tap = (1.0f - frac) * voice.buffer[(size_t) (i & ChorusVoice::ringMask)] +
+                         frac * voice.buffer[(size_t) ((i + 1) & ChorusVoice::ringMask)];
 
         sum += voice.gain * tap;
         totalGain += voice.gain;
@@ -134,11 +158,11 @@ float ChorusModule::processSample (float sample, int channel, int slicePosition,
 
     const auto v = totalGain > 0.0f ? sum / totalGain : sum;
 
-    auto& smoother = smoothing[(size_t)std::clamp (channel, 0, 1)];
+    auto& smoother = smoothing[(size_t) std::clamp (channel, 0, 1)];
     smoother.state += (v - smoother.state) * smoother.coefficient;
 
     const auto wet = std::tanh (1.3f * smoother.state) / 1.15f;
 
     // The output gain applies to the whole mixed result.
-    return clampUnit ((in + (wet - in) * m / 100.0f) * outputGain);
+    return clampUnit ((in + (wet - in) * m / 100.0f) * gainOut);
 }

@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 // One modulated delay tap with its own ring.
 struct ChorusVoice
@@ -12,7 +13,7 @@ struct ChorusVoice
     static constexpr int ringSize = 8192; // a power of two: indexes wrap with a mask
     static constexpr int ringMask = ringSize - 1;
 
-    std::array<float, ringSize> buffer{};
+    std::array<float, ringSize> buffer {};
     int writeIndex = 0;
     float baseDelay = 0.0f; // samples
     float sampleRate = 44100.0f;
@@ -41,12 +42,12 @@ public:
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting depth{30.0f}, depthRange{30.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting rate{0.6f}, rateRange{0.6f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting depth { 30.0f }, depthRange { 30.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting rate { 0.6f }, rateRange { 0.6f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     static constexpr int numVoices = 3;
@@ -57,8 +58,20 @@ private:
         float coefficient = 0.0f;
     };
 
+    static float sine (float radians) noexcept { return std::sin (radians); }
+
     float sampleRate = 44100.0f;
     int numChannels = 2; // selects the voice gain set: stereo when 2
-    std::array<std::array<ChorusVoice, numVoices>, 2> voices{};
-    std::array<Smoothing, 2> smoothing{};
+    std::array<std::array<ChorusVoice, numVoices>, 2> voices {};
+    std::array<Smoothing, 2> smoothing {};
+
+    // Kept while their inputs repeat. The voices of the two channels start in phase and advance
+    // by the same increments, so channel 1 reuses the sines channel 0 computed for each voice.
+    modulesupport::GainCache inputGain, outputGain;
+    std::array<modulesupport::Remembered<sine>, numVoices> voiceSines;
+    float incrementRate = std::numeric_limits<float>::quiet_NaN(); // chorus rate of the voice rates below
+    std::array<float, numVoices> voiceRates {};                    // Hz
+    std::array<float, numVoices> voicePhaseIncrements {};          // radians per sample
+    float swingDepth = std::numeric_limits<float>::quiet_NaN();    // depth of swingSamples
+    float swingSamples = 0.0f;                                     // delay swing at that depth
 };

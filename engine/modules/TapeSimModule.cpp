@@ -2,20 +2,58 @@
 
 using namespace modulesupport;
 
+void TapeSimModule::WobbleLine::prepare (int maximumDelay)
+{
+    size = std::max (4, maximumDelay + 1);
+    buffer.assign ((size_t) size, 0.0f);
+    reset();
+}
+
+void TapeSimModule::WobbleLine::reset() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    newest = 0;
+}
+
+float TapeSimModule::WobbleLine::pushThenRead (float sample, float delay) noexcept
+{
+    buffer[(size_t) newest] = sample;
+
+    if (delay >= 0.0f)
+    {
+        const auto limited = std::clamp (delay, 0.0f, static_cast<float> (size - 1));
+        delayWhole = static_cast<int> (limited); // not negative, so this is the floor
+        delayFraction = limited - static_cast<float> (delayWhole);
+    }
+
+    // Both indexes stay below twice the size, so one subtraction wraps them.
+    auto index1 = newest + delayWhole;
+    auto index2 = index1 + 1;
+    if (index2 >= size)
+    {
+        index1 = index1 >= size ? index1 - size : index1;
+        index2 -= size;
+    }
+
+    const auto value1 = buffer[(size_t) index1];
+    const auto value2 = buffer[(size_t) index2];
+
+    newest = newest > 0 ? newest - 1 : size - 1;
+
+    return value1 + delayFraction * (value2 - value1);
+}
+
 void TapeSimModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
-
-    // Each line only ever uses its own channel 0.
-    const juce::dsp::ProcessSpec lineSpec{spec.sampleRate, spec.maximumBlockSize, 1};
+    wowIncrement = 0.5f / sampleRate;
+    flutterIncrement = 15.0f / sampleRate;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        delayLines[(size_t)ch].prepare (lineSpec);
-        delayLines[(size_t)ch].setMaximumDelayInSamples (static_cast<int> (spec.sampleRate * 0.01) + 1);
-        delayLines[(size_t)ch].reset();
-        lowPass[(size_t)ch].reset();
-        highPass[(size_t)ch].reset();
+        delayLines[(size_t) ch].prepare (static_cast<int> (spec.sampleRate * 0.01) + 1);
+        lowPass[(size_t) ch].reset();
+        highPass[(size_t) ch].reset();
     }
 
     updateFilters();
@@ -26,14 +64,15 @@ void TapeSimModule::reset() noexcept
 {
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        delayLines[(size_t)ch].reset();
-        lowPass[(size_t)ch].reset();
-        highPass[(size_t)ch].reset();
-        hissPhase[(size_t)ch] = 0.0f;
+        delayLines[(size_t) ch].reset();
+        lowPass[(size_t) ch].reset();
+        highPass[(size_t) ch].reset();
+        hissPhase[(size_t) ch] = 0.0f;
     }
 
     wowPhase = 0.0f;
     flutterPhase = 0.0f;
+    lastWobble.wowPhase = std::numeric_limits<float>::quiet_NaN(); // the delay depends on the sample rate
 }
 
 void TapeSimModule::updateFilters() noexcept
@@ -51,8 +90,8 @@ void TapeSimModule::updateFilters() noexcept
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        highPass[(size_t)ch].setCoefficients (highPassCoefficients);
-        lowPass[(size_t)ch].setCoefficients (lowPassCoefficients);
+        highPass[(size_t) ch].setCoefficients (highPassCoefficients);
+        lowPass[(size_t) ch].setCoefficients (lowPassCoefficients);
     }
 }
 
@@ -66,45 +105,11 @@ float TapeSimModule::interpolateToRange (float value, float rangeValue, const Pe
     return glide (value, rangeValue, getProgress (positions));
 }
 
-float TapeSimModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                    int refreshPosition, int refreshLength) noexcept
+float TapeSimModule::wobbleDelay (float w, float f) noexcept
 {
-    if (channel < 0 || channel >= numChannels)
-        return sample;
-
-    const auto ch = (size_t)channel;
-    const auto progress = getProgress ({slicePosition, stutterLength, refreshPosition, refreshLength});
-
-    const auto in = dbToGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
-    const auto outputGain = dbToGain (glide (output, outputRange, progress));
-
-    // At mix 0 the delay line is not fed and no phase moves.
-    if (isMixOff (m))
-        return clampUnit (in * outputGain);
-
-    const auto w = glide (wow, wowRange, progress);
-    const auto f = glide (flutter, flutterRange, progress);
-
-    auto t = lowPass[ch].processSample (highPass[ch].processSample (in));
-
-    // More wobble drives the tape harder; the divisor keeps the peak level in check.
-    const auto u = (w + f) * 0.005f;
-    if (u >= 0.001f)
-        t = std::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
-
-    delayLines[ch].pushSample (0, t);
-
-    if (channel == 0)
-    {
-        wowPhase += 0.5f / sampleRate;
-        if (wowPhase >= 1.0f)
-            wowPhase -= 1.0f;
-
-        flutterPhase += 15.0f / sampleRate;
-        if (flutterPhase >= 1.0f)
-            flutterPhase -= 1.0f;
-    }
+    if (wowPhase == lastWobble.wowPhase && flutterPhase == lastWobble.flutterPhase && w == lastWobble.wowPercent &&
+        f == lastWobble.flutterPercent)
+        return lastWobble.delay;
 
     const auto wowAmount = w * 0.01f;
     const auto wowTerm = wowAmount < 0.001f ? 0.0f : wowAmount * std::sin (twoPi * wowPhase);
@@ -119,9 +124,51 @@ float TapeSimModule::processSample (float sample, int channel, int slicePosition
     }
 
     // Around one sample of delay, swinging up to 1 ms either way.
-    const auto delay =
-        std::clamp ((flutterTerm + wowTerm) * 0.01f * sampleRate * 0.1f + 1.0f, 0.1f, sampleRate * 0.01f);
-    const auto delayed = delayLines[ch].popSample (0, delay);
+    lastWobble = { wowPhase, flutterPhase, w, f,
+                   std::clamp ((flutterTerm + wowTerm) * 0.01f * sampleRate * 0.1f + 1.0f, 0.1f, sampleRate * 0.01f) };
+    return lastWobble.delay;
+}
+
+float TapeSimModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
+                                    int refreshPosition, int refreshLength) noexcept
+{
+    if (channel < 0 || channel >= numChannels)
+        return sample;
+
+    const auto ch = (size_t) channel;
+    auto progress = progressOnDemand (followMode, refreshItemFollows,
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+
+    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
+    const auto m = glide (mix, mixRange, progress);
+    const auto gainOut = outputGain (glide (output, outputRange, progress));
+
+    // At mix 0 the delay line is not fed and no phase moves.
+    if (isMixOff (m))
+        return clampUnit (in * gainOut);
+
+    const auto w = glide (wow, wowRange, progress);
+    const auto f = glide (flutter, flutterRange, progress);
+
+    auto t = lowPass[ch].processSample (highPass[ch].processSample (in));
+
+    // More wobble drives the tape harder; the divisor keeps the peak level in check.
+    const auto u = (w + f) * 0.005f;
+    if (u >= 0.001f)
+        t = std::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
+
+    if (channel == 0)
+    {
+        wowPhase += wowIncrement;
+        if (wowPhase >= 1.0f)
+            wowPhase -= 1.0f;
+
+        flutterPhase += flutterIncrement;
+        if (flutterPhase >= 1.0f)
+            flutterPhase -= 1.0f;
+    }
+
+    const auto delayed = delayLines[ch].pushThenRead (t, wobbleDelay (w, f));
 
     auto hiss = 0.0f;
     const auto h = w * 0.005f;
@@ -131,9 +178,9 @@ float TapeSimModule::processSample (float sample, int channel, int slicePosition
         if (hissPhase[ch] >= 1.0f)
             hissPhase[ch] -= 1.0f;
 
-        hiss = std::sin (twoPi * hissPhase[ch]) * hissNoise.nextBipolar() * h * 0.1f;
+        hiss = hissSine (hissPhase[ch]) * hissNoise.nextBipolar() * h * 0.1f;
     }
 
     // The output gain applies to the wet part only.
-    return clampUnit (in + (outputGain * (delayed + hiss) - in) * m * 0.01f);
+    return clampUnit (in + (gainOut * (delayed + hiss) - in) * m * 0.01f);
 }

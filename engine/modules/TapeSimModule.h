@@ -7,6 +7,8 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
+#include <vector>
 
 // Tape simulation: 35 Hz to 15 kHz band limits, a soft saturation, pitch wobble from a slowly
 // modulated short delay (wow at 0.5 Hz, flutter at 15 Hz with harmonics) and a modulated hiss.
@@ -28,27 +30,69 @@ public:
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting wow{25.0f}, wowRange{25.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting flutter{25.0f}, flutterRange{25.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting wow { 25.0f }, wowRange { 25.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting flutter { 25.0f }, flutterRange { 25.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     static constexpr int numChannels = 2;
 
-    float sampleRate = 44100.0f;
+    // A short delay line read with linear interpolation, written and read once per sample. It
+    // computes exactly what the framework's linearly interpolating delay line does when one
+    // sample is pushed and one popped per call, without its out-of-line calls and divisions.
+    class WobbleLine
+    {
+    public:
+        // Holds delays up to maximumDelay samples; clears the line. Allocates.
+        void prepare (int maximumDelay);
+        void reset() noexcept;
 
-    // One single-channel line per audio channel.
-    std::array<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>, numChannels> delayLines;
+        // Stores the sample, then reads the line delay samples back (0 returns the sample just
+        // stored); a negative or NaN delay keeps the previous one.
+        float pushThenRead (float sample, float delay) noexcept;
+
+    private:
+        std::vector<float> buffer = std::vector<float> (4);
+        int size = 4;
+        int newest = 0; // where the next sample goes; moves backwards
+        int delayWhole = 0;
+        float delayFraction = 0.0f;
+    };
+
+    static float sineOfCycles (float cycles) noexcept { return std::sin (modulesupport::twoPi * cycles); }
+
+    // The wobble delay in samples for the current phases, reused while phases and amounts repeat:
+    // both channels of a frame read the phases channel 0 has advanced.
+    float wobbleDelay (float wowPercent, float flutterPercent) noexcept;
+
+    float sampleRate = 44100.0f;
+    float wowIncrement = 0.5f / 44100.0f;      // cycles per sample
+    float flutterIncrement = 15.0f / 44100.0f; // cycles per sample
+
+    std::array<WobbleLine, numChannels> delayLines;
     std::array<IirStage, numChannels> lowPass;
     std::array<IirStage, numChannels> highPass;
 
     float wowPhase = 0.0f;     // cycles, 0.5 Hz
     float flutterPhase = 0.0f; // cycles, 15 Hz
-    std::array<float, numChannels> hissPhase{};
+    std::array<float, numChannels> hissPhase {};
 
     // The hiss draws from its own generator: no shared state, no lock on the audio thread.
     RandomSource hissNoise;
+
+    // Kept while their inputs repeat. The hiss phases of the two channels advance alike, so
+    // channel 1 reuses channel 0's sine.
+    modulesupport::GainCache inputGain, outputGain;
+    modulesupport::Remembered<sineOfCycles> hissSine;
+    struct
+    {
+        float wowPhase = std::numeric_limits<float>::quiet_NaN();
+        float flutterPhase = 0.0f;
+        float wowPercent = 0.0f;
+        float flutterPercent = 0.0f;
+        float delay = 0.0f;
+    } lastWobble;
 };
