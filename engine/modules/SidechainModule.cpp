@@ -19,6 +19,16 @@ constexpr float mixOff = 0.005f;
 // comparison is against the same float.
 constexpr float silentVolume = -60.1f;
 
+// value % length (length > 0), with the division skipped for the usual value already in
+// [0, length] (length itself wraps to 0).
+int wrapped (int value, int length) noexcept
+{
+    if (value >= 0 && value < length)
+        return value;
+
+    return value == length ? 0 : value % length;
+}
+
 int shapeIndexOf (float value) noexcept
 {
     // Truncated toward zero, then limited; limited first in float so no value overflows the cast.
@@ -142,10 +152,10 @@ float SidechainModule::readEnvelope (const EnvelopeRead& read) const noexcept
 
     // The recording is stretched over the followed period and read cyclically, the last
     // sample interpolating towards the first.
-    const auto phase = static_cast<float> (read.position % length) / static_cast<float> (length);
+    const auto phase = static_cast<float> (wrapped (read.position, length)) / static_cast<float> (length);
     const auto t = static_cast<float> (n) * phase;
     const auto i0 = static_cast<int> (std::floor (t));
-    const auto i1 = (i0 + 1) % n;
+    const auto i1 = wrapped (i0 + 1, n);
     const auto f = t - static_cast<float> (i0);
     const auto* s = recording.getReadPointer (0);
 

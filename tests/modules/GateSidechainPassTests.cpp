@@ -425,6 +425,23 @@ TEST_F (Sidechain, StretchesTheRecordingOverTheFollowedPeriod)
     }
 }
 
+// The envelope's own period can be shorter than the position reached in it: the recording
+// then repeats, position 10000 of a 10000-sample period reading where position 0 does.
+TEST_F (Sidechain, ReadsTheRecordingCyclicallyPastTheEndOfItsPeriod)
+{
+    constexpr int envelopeLength = 10000;
+    constexpr int sliceLength = 200000; // long enough for no edge fade at these positions
+    sidechain.shape = 2.0f;
+
+    for (const auto position : { 9999, 10000, 10001, 15000, 29999, 123457 })
+    {
+        const auto expected = 0.5 * envelope (2, position, envelopeLength);
+        const auto got =
+            sidechain.processSample (0.5f, position, sliceLength, position, 4 * sliceLength, true, envelopeLength, 0);
+        EXPECT_NEAR (got, expected, 1.0e-5) << "position " << position;
+    }
+}
+
 TEST_F (Sidechain, ShapeFourOverAHalfSecondSliceDucksThenHoldsFullGain)
 {
     constexpr int sliceLength = 22050;
