@@ -18,6 +18,11 @@ void DistortModule::reset() noexcept
     updateToneFilters (tone);
 }
 
+float DistortModule::getProgress (const PeriodPositions& positions) const noexcept
+{
+    return followedProgress (followMode, refreshItemFollows, positions);
+}
+
 void DistortModule::updateToneFilters (float tonePercent) noexcept
 {
     const auto t = std::clamp (tonePercent, 0.0f, 100.0f) * 0.01f;
@@ -103,8 +108,8 @@ float DistortModule::processSample (float sample, int channel, int slicePosition
     if (channel != 0 && channel != 1)
         return sample;
 
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
+    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))

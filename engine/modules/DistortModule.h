@@ -23,6 +23,8 @@ public:
     // Tunes the three filters for a tone setting in percent (limited to 0..100).
     void updateToneFilters (float tonePercent) noexcept;
 
+    float getProgress (const PeriodPositions& positions) const noexcept;
+
     // The shaping between the filters: pre-gain, fold-back, clipper, polynomials and expander
     // applied to a high-passed sample, for a drive in percent (limited to 0..100).
     static float shape (float v, float drivePercent) noexcept;

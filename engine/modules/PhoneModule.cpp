@@ -18,6 +18,11 @@ void PhoneModule::reset() noexcept
     updateFilters (peak);
 }
 
+float PhoneModule::getProgress (const PeriodPositions& positions) const noexcept
+{
+    return followedProgress (followMode, refreshItemFollows, positions);
+}
+
 void PhoneModule::updateFilters (float peakPercent) noexcept
 {
     const auto p = std::clamp (peakPercent, 0.0f, 100.0f) * 0.01f;
@@ -39,8 +44,8 @@ float PhoneModule::processSample (float sample, int channel, int slicePosition, 
     if (channel != 0 && channel != 1)
         return sample;
 
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
+    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))

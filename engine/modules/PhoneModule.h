@@ -22,6 +22,8 @@ public:
     // Tunes the three stages for a peak setting in percent (limited to 0..100).
     void updateFilters (float peakPercent) noexcept;
 
+    float getProgress (const PeriodPositions& positions) const noexcept;
+
     // Settings, written by the engine's setters on any thread.
     FollowChoice followMode { 0 };
     Setting peak { 50.0f }, peakRange { 50.0f };

@@ -29,6 +29,11 @@ void SaturateModule::reset() noexcept
     updateToneFilters (warmth);
 }
 
+float SaturateModule::getProgress (const PeriodPositions& positions) const noexcept
+{
+    return followedProgress (followMode, refreshItemFollows, positions);
+}
+
 void SaturateModule::updateToneFilters (float warmthPercent) noexcept
 {
     const auto u = std::clamp (warmthPercent, 0.0f, 100.0f) * 0.01f;
@@ -95,8 +100,8 @@ float SaturateModule::processSample (float sample, int channel, int slicePositio
     if (channel != 0 && channel != 1)
         return sample;
 
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
+    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
     const auto m = glide (mix, mixRange, progress);
 
     if (isMixOff (m))

@@ -24,6 +24,8 @@ public:
     // Tunes both shelves for a warmth setting in percent (limited to 0..100).
     void updateToneFilters (float warmthPercent) noexcept;
 
+    float getProgress (const PeriodPositions& positions) const noexcept;
+
     // Settings, written by the engine's setters on any thread.
     FollowChoice followMode { 0 };
     Setting drive { 0.0f }, driveRange { 0.0f };
