@@ -24,6 +24,9 @@ void ExciteModule::reset() noexcept
     if (sampleRate <= 0.0f)
         return;
 
+    // The sample rate may have changed since the last design.
+    designedFor = std::numeric_limits<float>::quiet_NaN();
+
     for (int ch = 0; ch < numChannels; ++ch)
     {
         filters[static_cast<size_t> (ch)].reset();
@@ -53,8 +56,16 @@ void ExciteModule::updateHighPass (int channel, float frequency) noexcept
     const auto f = std::clamp (frequency, 1000.0f, 20000.0f);
     const auto index = static_cast<size_t> (channel);
 
-    if (tuning[index].needsRetune (f))
-        filters[index].setCoefficients (Coefficients::makeHighPass (static_cast<double> (sampleRate), f, 0.7f));
+    if (! tuning[index].needsRetune (f))
+        return;
+
+    if (f != designedFor)
+    {
+        design = Coefficients::makeHighPass (static_cast<double> (sampleRate), f, 0.7f);
+        designedFor = f;
+    }
+
+    filters[index].setCoefficients (design);
 }
 
 float ExciteModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,

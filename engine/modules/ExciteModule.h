@@ -6,6 +6,7 @@
 
 #include <array>
 #include <juce_dsp/juce_dsp.h>
+#include <limits>
 
 // Exciter: high-passes the signal, drives it hard into a tanh saturator and adds the generated
 // harmonics to the full-level dry signal; the mix sets how much is added. The amount setting is
@@ -45,6 +46,11 @@ private:
     int numChannels = 0; // the prepared channel count, at most maxChannels
     std::array<IirStage, maxChannels> filters;
     std::array<RetuneGuard, maxChannels> tuning;
+
+    // The last high-pass design and the frequency it is for: both channels glide to the same
+    // frequency in a frame, so the second channel reuses the first one's design.
+    std::array<float, 6> design {};
+    float designedFor = std::numeric_limits<float>::quiet_NaN();
 
     // The input and output gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, outputGains;
