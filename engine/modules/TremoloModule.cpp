@@ -6,7 +6,7 @@ void TremoloModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     phase = 0.0f;
     sampleRate = static_cast<float> (spec.sampleRate);
-    incrementSpeed = std::numeric_limits<float>::quiet_NaN(); // the increment depends on the rate
+    incrementSpeed = std::numeric_limits<float>::quiet_NaN(); // the increment depends on the sample rate
 }
 
 void TremoloModule::reset() noexcept
