@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 // The low-pass and high-pass modules are one resonant filter: a cascade of four stages per
 // channel whose first stage carries the resonance, with a soft shaper after it. They differ only
@@ -49,11 +50,6 @@ public:
 
 private:
     using Cascade = std::array<IirStage, 4>;
-    using Makers = juce::dsp::IIR::ArrayCoefficients<float>;
-
-    static std::array<float, 6> secondOrder (double rate, float frequency) noexcept;
-    static std::array<float, 6> secondOrder (double rate, float frequency, float resonance) noexcept;
-    static std::array<float, 4> firstOrder (double rate, float frequency) noexcept;
 
     void clearFilterState() noexcept;
 
@@ -62,6 +58,11 @@ private:
     juce::SmoothedValue<float> freqRamp { 0.0f }, qRamp { 0.0f };
     float lastFreq = 0.0f;
     float lastQ = 0.0f;
+
+    // The tangent of the last cut-off the stages were designed for: while only the resonance
+    // moves, the cut-off repeats and its tangent is reused. Forgotten with the sample rate.
+    float tangentFrequency = std::numeric_limits<float>::quiet_NaN();
+    float tangent = 0.0f;
 
     // The input and output gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, outputGains;
@@ -97,6 +98,45 @@ inline float shape (float v) noexcept
     return sign * (1.5f * magnitude - 0.5f * magnitude * magnitude * magnitude);
 }
 
+// The framework's array makers (juce::dsp::IIR::ArrayCoefficients<float>) for the stages of
+// this filter, split at the tangent of the cut-off: every stage of a cascade has the same
+// cut-off, so its tangent is worked out once for all of them. The operations after it are the
+// makers' own in the same order, so the coefficients are theirs bit for bit.
+
+// tan (pi f / rate), as the makers compute it.
+inline float designTangent (double rate, float frequency) noexcept
+{
+    return std::tan (juce::MathConstants<float>::pi * frequency / static_cast<float> (rate));
+}
+
+// The Q the makers give a second-order section when none is asked for.
+constexpr float butterworthResonance = static_cast<float> (0.70710678118654752440L);
+
+// makeLowPass / makeHighPass (rate, frequency, resonance) from the cut-off's tangent.
+template <PassFilterKind kind>
+std::array<float, 6> secondOrderDesign (float tangent, float resonance) noexcept
+{
+    const auto n = kind == PassFilterKind::lowPass ? 1.0f / tangent : tangent;
+    const auto nSquared = n * n;
+    const auto invQ = 1.0f / resonance;
+    const auto c1 = 1.0f / (1.0f + invQ * n + nSquared);
+
+    if constexpr (kind == PassFilterKind::lowPass)
+        return { { c1, c1 * 2.0f, c1, 1.0f, c1 * 2.0f * (1.0f - nSquared), c1 * (1.0f - invQ * n + nSquared) } };
+    else
+        return { { c1, c1 * -2.0f, c1, 1.0f, c1 * 2.0f * (nSquared - 1.0f), c1 * (1.0f - invQ * n + nSquared) } };
+}
+
+// makeFirstOrderLowPass / makeFirstOrderHighPass (rate, frequency) from the cut-off's tangent.
+template <PassFilterKind kind>
+std::array<float, 4> firstOrderDesign (float tangent) noexcept
+{
+    if constexpr (kind == PassFilterKind::lowPass)
+        return { { tangent, tangent, tangent + 1.0f, tangent - 1.0f } };
+    else
+        return { { 1.0f, -1.0f, tangent + 1.0f, tangent - 1.0f } };
+}
+
 // Nearest and truncated integers of a layout value, limited before the conversion so that no
 // value can overflow it.
 inline int roundedLayout (float value) noexcept
@@ -111,30 +151,10 @@ inline int truncatedLayout (float value) noexcept
 } // namespace passfilter
 
 template <PassFilterKind kind>
-std::array<float, 6> PassFilterModule<kind>::secondOrder (double rate, float frequency) noexcept
-{
-    return kind == PassFilterKind::lowPass ? Makers::makeLowPass (rate, frequency)
-                                           : Makers::makeHighPass (rate, frequency);
-}
-
-template <PassFilterKind kind>
-std::array<float, 6> PassFilterModule<kind>::secondOrder (double rate, float frequency, float resonance) noexcept
-{
-    return kind == PassFilterKind::lowPass ? Makers::makeLowPass (rate, frequency, resonance)
-                                           : Makers::makeHighPass (rate, frequency, resonance);
-}
-
-template <PassFilterKind kind>
-std::array<float, 4> PassFilterModule<kind>::firstOrder (double rate, float frequency) noexcept
-{
-    return kind == PassFilterKind::lowPass ? Makers::makeFirstOrderLowPass (rate, frequency)
-                                           : Makers::makeFirstOrderHighPass (rate, frequency);
-}
-
-template <PassFilterKind kind>
 void PassFilterModule<kind>::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = static_cast<float> (spec.sampleRate);
+    tangentFrequency = std::numeric_limits<float>::quiet_NaN();
     clearFilterState();
 
     const auto rampSteps = static_cast<int> (std::floor (sampleRate * passfilter::rampSeconds));
@@ -181,16 +201,22 @@ void PassFilterModule<kind>::updateFilters (float frequency, float resonance, in
                        : std::min ({ frequency, sampleRate * highestFrequencyFraction, highestFrequency });
     const auto r = std::clamp (resonance, lowestResonance, highestResonance);
     const auto layout = std::clamp (slopeIndex, 0, 4);
-    const auto rate = static_cast<double> (sampleRate);
+
+    if (f != tangentFrequency)
+    {
+        tangent = designTangent (static_cast<double> (sampleRate), f);
+        tangentFrequency = f;
+    }
 
     // Every stage starts as a Butterworth section; the first carries the resonance and the layout
     // decides the types of the other three. Each distinct design is computed once and shared by
-    // both channels. The array makers allocate nothing, so this may run on the audio thread; a
-    // stage whose order changes starts from a clear state.
-    const auto butterworth = secondOrder (rate, f);
-    const auto resonant = secondOrder (rate, f, r);
-    const auto fixedQ = layout >= 2 ? secondOrder (rate, f, stageResonance) : butterworth;
-    const auto firstOrderStage = layout == 1 || layout == 3 ? firstOrder (rate, f) : std::array<float, 4> {};
+    // both channels. The designs allocate nothing, so this may run on the audio thread; a stage
+    // whose order changes starts from a clear state.
+    const auto butterworth = secondOrderDesign<kind> (tangent, butterworthResonance);
+    const auto resonant = secondOrderDesign<kind> (tangent, r);
+    const auto fixedQ = layout >= 2 ? secondOrderDesign<kind> (tangent, stageResonance) : butterworth;
+    const auto firstOrderStage =
+        layout == 1 || layout == 3 ? firstOrderDesign<kind> (tangent) : std::array<float, 4> {};
 
     for (auto& chain : filterChains)
     {

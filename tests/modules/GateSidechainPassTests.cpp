@@ -828,6 +828,37 @@ TEST (PassFilter, ChannelsShareTheTwoCascadesByTheirLowestBit)
     }
 }
 
+// Whatever a filter remembers from before a new preparation (its state, the tuning it last
+// worked out) must not leak past it: prepared again at another rate it behaves, sample for
+// sample, as one freshly prepared at that rate.
+TEST (PassFilter, PreparedAgainAtANewRateItBehavesAsAFreshOne)
+{
+    for (const auto highPass : { false, true })
+    {
+        SCOPED_TRACE (nameOf (highPass));
+        withPassFilter (highPass,
+                        [&] (auto& used)
+                        {
+                            auto fresh = used;
+                            preparePassFilter (used, 44100.0, 3000.0f, 2.0f, 3.0f);
+
+                            for (int i = 0; i < 500; ++i)
+                                used.processSample (noiseAt (i, 0.5f), i & 1, 0, 1000, 0, 1000);
+
+                            preparePassFilter (used, 96000.0, 3000.0f, 2.0f, 3.0f);
+                            preparePassFilter (fresh, 96000.0, 3000.0f, 2.0f, 3.0f);
+
+                            for (int i = 0; i < 500; ++i)
+                            {
+                                const auto x = noiseAt (i + 500, 0.5f);
+                                ASSERT_TRUE (sameBits (used.processSample (x, i & 1, 0, 1000, 0, 1000),
+                                                       fresh.processSample (x, i & 1, 0, 1000, 0, 1000)))
+                                    << "sample " << i;
+                            }
+                        });
+    }
+}
+
 TEST (PassFilter, ASlopeChangeAloneIsHeardOnlyAfterAReset)
 {
     for (const auto highPass : { false, true })
@@ -859,6 +890,41 @@ TEST (PassFilter, ASlopeChangeAloneIsHeardOnlyAfterAReset)
                             }
                         });
     }
+}
+
+// The stage designs share the tangent of the cut-off; what they make from it must be the
+// framework's array makers' coefficients, bit for bit, so that sharing changes no output.
+TEST (PassFilter, StageDesignsFromTheSharedTangentAreTheFrameworkMakersOwn)
+{
+    using Makers = juce::dsp::IIR::ArrayCoefficients<float>;
+    constexpr auto lowPass = PassFilterKind::lowPass;
+    constexpr auto highPass = PassFilterKind::highPass;
+
+    const auto same = [] (const auto& a, const auto& b) { return std::memcmp (a.data(), b.data(), sizeof (a)) == 0; };
+
+    for (const auto rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+        for (float f = 20.0f; f < static_cast<float> (rate) * 0.45f; f *= 1.0137f)
+        {
+            SCOPED_TRACE (testing::Message() << f << " Hz at " << rate);
+            const auto tangent = passfilter::designTangent (rate, f);
+
+            for (const auto q : { 0.1f, 0.5f, 0.707f, passfilter::butterworthResonance, 1.0f, 3.3f, 18.0f })
+            {
+                ASSERT_TRUE (
+                    same (passfilter::secondOrderDesign<lowPass> (tangent, q), Makers::makeLowPass (rate, f, q)));
+                ASSERT_TRUE (
+                    same (passfilter::secondOrderDesign<highPass> (tangent, q), Makers::makeHighPass (rate, f, q)));
+            }
+
+            ASSERT_TRUE (same (passfilter::secondOrderDesign<lowPass> (tangent, passfilter::butterworthResonance),
+                               Makers::makeLowPass (rate, f)));
+            ASSERT_TRUE (same (passfilter::secondOrderDesign<highPass> (tangent, passfilter::butterworthResonance),
+                               Makers::makeHighPass (rate, f)));
+            ASSERT_TRUE (
+                same (passfilter::firstOrderDesign<lowPass> (tangent), Makers::makeFirstOrderLowPass (rate, f)));
+            ASSERT_TRUE (
+                same (passfilter::firstOrderDesign<highPass> (tangent), Makers::makeFirstOrderHighPass (rate, f)));
+        }
 }
 
 // The cascade as the framework's own filters run it: coefficient objects made by the allocating
