@@ -27,9 +27,12 @@ void DistortModule::updateToneFilters (float tonePercent) noexcept
 {
     const auto t = std::clamp (tonePercent, 0.0f, 100.0f) * 0.01f;
 
-    if (! tuning.needsRetune (t))
-        return;
+    if (tuning.needsRetune (t))
+        tuneFilters (t);
+}
 
+void DistortModule::tuneFilters (float t) noexcept
+{
     const auto rate = static_cast<double> (sampleRate);
     highPass.setCoefficients (Coefficients::makeHighPass (rate, 80.0f + 400.0f * t, 1.2f));
     peakFilter.setCoefficients (
@@ -37,21 +40,32 @@ void DistortModule::updateToneFilters (float tonePercent) noexcept
     lowPass.setCoefficients (Coefficients::makeLowPass (rate, 12000.0f - 8000.0f * t, 0.5f));
 }
 
+DistortModule::DriveShaping::DriveShaping (float drivePercent) noexcept
+    : w (std::clamp (drivePercent, 0.0f, 100.0f) * 0.01f), preGain (12.0f * w + 1.0f), foldThreshold (0.8f - 0.3f * w),
+      clipThreshold (0.4f * w + 0.3f), clipSteepness (20.0f * w + 5.0f), clipBlend (1.0f - w),
+      clipFloor (w * clipThreshold), linearWeight (1.0f - 0.3f * w), cubicWeight (0.5f * w), quinticWeight (0.2f * w),
+      odd (0.5f * w), oddCubicWeight (0.3f * odd), oddQuinticWeight (0.1f * odd), oddSepticWeight (0.05f * odd),
+      floorLevel (0.01f - 0.008f * w)
+{
+}
+
 float DistortModule::shape (float v, float drivePercent) noexcept
 {
-    const auto w = std::clamp (drivePercent, 0.0f, 100.0f) * 0.01f;
-    v *= 12.0f * w + 1.0f;
+    return shape (v, DriveShaping (drivePercent));
+}
+
+float DistortModule::shape (float v, const DriveShaping& s) noexcept
+{
+    v *= s.preGain;
 
     // Fold-back: the overshoot is reflected back below the threshold, the reflection changing
     // sign with every further multiple of it. The multiple stays a float, so no level can
     // overflow an integer.
-    const auto foldThreshold = 0.8f - 0.3f * w;
-
-    if (std::abs (v) > foldThreshold)
+    if (std::abs (v) > s.foldThreshold)
     {
-        const auto over = std::abs (v) - foldThreshold;
-        const auto multiple = std::floor (over / foldThreshold);
-        auto reflected = foldThreshold - (over - multiple * foldThreshold);
+        const auto over = std::abs (v) - s.foldThreshold;
+        const auto multiple = std::floor (over / s.foldThreshold);
+        auto reflected = s.foldThreshold - (over - multiple * s.foldThreshold);
 
         if (std::fmod (multiple, 2.0f) != 0.0f)
             reflected = -reflected;
@@ -60,42 +74,33 @@ float DistortModule::shape (float v, float drivePercent) noexcept
     }
 
     // Exponential clip.
-    const auto clipThreshold = 0.4f * w + 0.3f;
-
-    if (std::abs (v) >= clipThreshold)
+    if (std::abs (v) >= s.clipThreshold)
     {
-        const auto over = std::abs (v) - clipThreshold;
-        const auto k = 20.0f * w + 5.0f;
-        v = signOf (v) *
-            ((((1.0f - std::exp (-over * k)) * over / k) + clipThreshold) * (1.0f - w) + w * clipThreshold);
+        const auto over = std::abs (v) - s.clipThreshold;
+        const auto k = s.clipSteepness;
+        v = signOf (v) * ((((1.0f - std::exp (-over * k)) * over / k) + s.clipThreshold) * s.clipBlend + s.clipFloor);
     }
 
     // Cubic shaper; its linear weight also compensates the drive at the output.
-    const auto linearWeight = 1.0f - 0.3f * w;
-
-    if (w >= 0.01f)
+    if (s.w >= 0.01f)
     {
         const auto v3 = v * v * v;
-        v = std::clamp (0.5f * w * v3 + linearWeight * v - 0.2f * w * v3 * v * v, -1.5f, 1.5f);
+        v = std::clamp (s.cubicWeight * v3 + s.linearWeight * v - s.quinticWeight * v3 * v * v, -1.5f, 1.5f);
     }
 
     // Odd harmonics.
-    const auto odd = 0.5f * w;
-
-    if (odd >= 0.01f)
+    if (s.odd >= 0.01f)
     {
         const auto v2 = v * v;
         const auto v3 = v2 * v;
         const auto v5 = v3 * v2;
-        v = v + 0.3f * odd * v3 + 0.1f * odd * v5 + 0.05f * odd * v5 * v2;
+        v = v + s.oddCubicWeight * v3 + s.oddQuinticWeight * v5 + s.oddSepticWeight * v5 * v2;
     }
 
     // Small-signal expander.
-    const auto floorLevel = 0.01f - 0.008f * w;
-
-    if (std::abs (v) <= floorLevel)
+    if (std::abs (v) <= s.floorLevel)
     {
-        const auto ratio = std::abs (v) / floorLevel;
+        const auto ratio = std::abs (v) / s.floorLevel;
         v = ratio * ratio * ratio * v;
     }
 
@@ -118,10 +123,17 @@ float DistortModule::processSample (float sample, int channel, int slicePosition
     const auto dr = glide (drive, driveRange, progress);
     updateToneFilters (glide (tone, toneRange, progress));
 
-    const auto v = shape (highPass.processSample (channel, inputGains (input) * sample), dr);
+    if (! (dr == shapingDrive))
+    {
+        shaping = DriveShaping (dr);
+        shapingDrive = dr;
+    }
+
+    const auto v = shape (highPass.processSample (channel, inputGains (input) * sample), shaping);
     const auto filtered = lowPass.processSample (channel, peakFilter.processSample (channel, v));
 
-    const auto driveCompensation = 1.0f - 0.3f * (std::clamp (dr, 0.0f, 100.0f) * 0.01f);
+    // The cubic shaper's linear weight, 1 - 0.3 w, compensates the drive.
+    const auto driveCompensation = shaping.linearWeight;
     const auto wetShare = m * 0.01f;
     return driveCompensation * outputGains (output) * filtered * wetShare + (1.0f - wetShare) * sample;
 }

@@ -38,9 +38,29 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    // What the shaping takes from the drive alone, worked out once per drive value.
+    struct DriveShaping
+    {
+        explicit DriveShaping (float drivePercent) noexcept;
+
+        float w; // the drive, limited to 0..100, as a fraction
+        float preGain, foldThreshold;
+        float clipThreshold, clipSteepness, clipBlend, clipFloor;
+        float linearWeight, cubicWeight, quinticWeight;
+        float odd, oddCubicWeight, oddQuinticWeight, oddSepticWeight;
+        float floorLevel;
+    };
+
+    static float shape (float v, const DriveShaping& shaping) noexcept;
+    void tuneFilters (float toneFraction) noexcept;
+
     float sampleRate = 44100.0f;
     PairedIirStage highPass, peakFilter, lowPass;
     RetuneGuard tuning;
+
+    // The shaping for the last drive; a NaN drive never matches and is worked out every time.
+    DriveShaping shaping { 0.0f };
+    float shapingDrive = 0.0f;
 
     // The input and output gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, outputGains;
