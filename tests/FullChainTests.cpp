@@ -49,7 +49,7 @@ void drawModuleSettings (ProcessorHarness& harness, juce::Random& random, const 
 void drawTiming (ProcessorHarness& harness, juce::Random& random)
 {
     for (const auto* id :
-         {"stutterSync", "stutterTimeFree", "stutterTimeBpm", "refreshSync", "refreshTimeFree", "refreshTimeBpm"})
+         { "stutterSync", "stutterTimeFree", "stutterTimeBpm", "refreshSync", "refreshTimeFree", "refreshTimeBpm" })
         harness.processor->apvts.getParameter (id)->setValueNotifyingHost (random.nextFloat());
 }
 
@@ -103,7 +103,7 @@ protected:
             drawTiming (harness, random);
 
         for (int m = 0; m < numModules; ++m)
-            ASSERT_TRUE (harness.processor->getEngine().isModuleActive ((ModuleId)m)) << moduleName ((ModuleId)m);
+            ASSERT_TRUE (harness.processor->getEngine().isModuleActive ((ModuleId) m)) << moduleName ((ModuleId) m);
 
         bound = outputBound (harness) * 1.0001f;
     }
@@ -125,13 +125,13 @@ protected:
             EXPECT_LE (result.peak, bound) << "block " << b;
             peaks.push_back (result.peak);
 
-            if (!result.finite || !result.subnormalFree || result.peak > bound)
+            if (! result.finite || ! result.subnormalFree || result.peak > bound)
                 break;
         }
         return peaks;
     }
 
-    ProcessorHarness harness{sampleRate, blockSize};
+    ProcessorHarness harness { sampleRate, blockSize };
     float bound = 1.0f;
 };
 
@@ -184,7 +184,7 @@ TEST_P (FullChain, SilenceAfterNoiseDecaysToSilence)
     constexpr int maximumSeconds = 20;
     int quietBlocks = 0, blocks = 0;
 
-    while (quietBlocks < blocksPerSecond && blocks < maximumSeconds * blocksPerSecond && !HasFailure())
+    while (quietBlocks < blocksPerSecond && blocks < maximumSeconds * blocksPerSecond && ! HasFailure())
     {
         quietBlocks = play (1, true).front() < silence ? quietBlocks + 1 : 0;
         ++blocks;

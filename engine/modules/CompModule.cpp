@@ -24,9 +24,9 @@ void CompModule::reset() noexcept
     if (sampleRate <= 0.0f)
         return;
 
-    gainFollower = {1.0f, 1.0f};
-    smoothedLevel = {1.0f, 1.0f};
-    peakRatioDb = {-1.0f, -1.0f};
+    gainFollower = { 1.0f, 1.0f };
+    smoothedLevel = { 1.0f, 1.0f };
+    peakRatioDb = { -1.0f, -1.0f };
     updateKnee (attack, ratio, threshold);
 }
 
@@ -66,7 +66,7 @@ void CompModule::updateKnee (float attackMs, float ratioValue, float thresholdDb
     kneeTopGain = k;
     makeupGain = std::pow (1.0f / curveGain (1.0f, t, s, storedThresholdDb), 0.6f);
 
-    kneeInputs = {attackMs, ratioValue, thresholdDb, storedThresholdDb, sampleRate};
+    kneeInputs = { attackMs, ratioValue, thresholdDb, storedThresholdDb, sampleRate };
     kneeThresholdGain = t;
     kneeSlope = s;
 }
@@ -138,7 +138,7 @@ float CompModule::processSample (float sample, int channel, int slicePosition, i
                                  int refreshLength) noexcept
 {
     auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
     const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);
@@ -175,7 +175,7 @@ float CompModule::processSample (float sample, int channel, int slicePosition, i
     const auto v = u < 0.0001f ? 1.0f : curveGain (u, kneeThresholdGain, kneeSlope, kneeInputs.storedThresholdDb) / u;
 
     // The follower rises towards a higher request and falls to a lower one at once.
-    const auto i = (size_t)std::clamp (channel, 0, 1);
+    const auto i = (size_t) std::clamp (channel, 0, 1);
     auto w = gainFollower[i];
 
     if (v > w)
@@ -184,7 +184,7 @@ float CompModule::processSample (float sample, int channel, int slicePosition, i
         w = v;
 
     w = std::min (w, 1.0f);
-    if (!std::isfinite (w))
+    if (! std::isfinite (w))
         w = 1.0f;
 
     gainFollower[i] = w;
@@ -202,7 +202,7 @@ float CompModule::processSample (float sample, int channel, int slicePosition, i
     if (quotient > 1.0e-10f && overshootDb >= 0.0f)
     {
         // Attack: the smoothed gain is at or above the target.
-        if (!std::isfinite (overshootDb))
+        if (! std::isfinite (overshootDb))
             overshootDb = 1.0f;
 
         if (peakRatioDb[i] == -1.0f || overshootDb > peakRatioDb[i])

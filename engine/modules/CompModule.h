@@ -37,18 +37,18 @@ public:
     float getMakeupGain() const noexcept { return makeupGain; }
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting threshold{-12.0f}, thresholdRange{-12.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting ratio{4.0f}, ratioRange{4.0f};
-    Setting attack{1.0f}, attackRange{1.0f};
-    Setting release{100.0f}, releaseRange{100.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting threshold { -12.0f }, thresholdRange { -12.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting ratio { 4.0f }, ratioRange { 4.0f };
+    Setting attack { 1.0f }, attackRange { 1.0f };
+    Setting release { 100.0f }, releaseRange { 100.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
     // Derived by the threshold and ratio setters, and again by every curve update.
-    Setting thresholdGain{0.25118864f}; // 10^(-12 * 0.05)
-    Setting slope{0.25f};               // 1 / ratio
+    Setting thresholdGain { 0.25118864f }; // 10^(-12 * 0.05)
+    Setting slope { 0.25f };               // 1 / ratio
 
 private:
     // The curve for explicit threshold gain, slope and stored threshold.
@@ -69,9 +69,9 @@ private:
     float kneeTopGain = 0.0f;
     float makeupGain = 0.0f;
 
-    std::array<float, 2> gainFollower{1.0f, 1.0f};
-    std::array<float, 2> smoothedLevel{1.0f, 1.0f}; // in the arcsine domain, 0 to 1
-    std::array<float, 2> peakRatioDb{-1.0f, -1.0f}; // the largest overshoot of the attack; -1 = none
+    std::array<float, 2> gainFollower { 1.0f, 1.0f };
+    std::array<float, 2> smoothedLevel { 1.0f, 1.0f }; // in the arcsine domain, 0 to 1
+    std::array<float, 2> peakRatioDb { -1.0f, -1.0f }; // the largest overshoot of the attack; -1 = none
 
     // What the last curve update was computed from, and its threshold gain and slope: the
     // search runs again only when the ratio, a threshold or the rate changes, the attack
@@ -109,7 +109,7 @@ private:
         float value = 0.0f;
     };
 
-    std::array<AttackFactor, 2> attackFactors{};
+    std::array<AttackFactor, 2> attackFactors {};
 
     // The follower's rise for requests within 2 dB of unity, for the coefficient it was made
     // with.
@@ -127,12 +127,13 @@ private:
     // compared bit for bit, so -0 and NaN are told apart too.
     struct RecentResult
     {
-        template <typename Function> float operator() (float argument, Function&& function) noexcept
+        template <typename Function>
+        float operator() (float argument, Function&& function) noexcept
         {
             std::uint32_t bits;
             std::memcpy (&bits, &argument, sizeof (bits));
 
-            if (!valid || bits != argumentBits)
+            if (! valid || bits != argumentBits)
             {
                 valid = true;
                 argumentBits = bits;

@@ -20,7 +20,7 @@ DeEssModule::DeEssModule()
 {
     // The filters hold no channel until they are prepared; give both crossovers one, so a call
     // before the preparation stays inside them.
-    const juce::dsp::ProcessSpec spec{sampleRate, 1, 1};
+    const juce::dsp::ProcessSpec spec { sampleRate, 1, 1 };
 
     for (auto& crossover : crossovers)
     {
@@ -38,7 +38,7 @@ void DeEssModule::prepare (const juce::dsp::ProcessSpec& spec)
 
     for (int k = 0; k < numChannels; ++k)
     {
-        auto& crossover = crossovers[(size_t)k];
+        auto& crossover = crossovers[(size_t) k];
         crossover.lowBand.prepare (spec);
         crossover.highBand.prepare (spec);
         crossover.frequencySmoother.reset (spec.sampleRate, 0.05);
@@ -55,7 +55,7 @@ void DeEssModule::reset() noexcept
 {
     for (int k = 0; k < numChannels; ++k)
     {
-        auto& crossover = crossovers[(size_t)k];
+        auto& crossover = crossovers[(size_t) k];
         crossover.lowBand.reset();
         crossover.highBand.reset();
         crossover.envelope = 0.0f;
@@ -69,7 +69,7 @@ void DeEssModule::setCrossoverFrequency (int crossover, float frequency) noexcep
     if (crossover < 0 || crossover >= numChannels)
         return;
 
-    auto& x = crossovers[(size_t)crossover];
+    auto& x = crossovers[(size_t) crossover];
     const auto cutoff = std::min (frequency, sampleRate * highestCutoffShare);
 
     // Retuning costs a tangent per filter; an unchanged cut-off leaves the filters as they are.
@@ -82,18 +82,18 @@ void DeEssModule::setCrossoverFrequency (int crossover, float frequency) noexcep
 
 float DeEssModule::getCrossoverFrequency (int crossover) const noexcept
 {
-    return crossovers[(size_t)std::clamp (crossover, 0, 1)].lowBand.getCutoffFrequency();
+    return crossovers[(size_t) std::clamp (crossover, 0, 1)].lowBand.getCutoffFrequency();
 }
 
 float DeEssModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                                   int refreshLength) noexcept
 {
     auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
     // Before the preparation no crossover is in use; crossover 0 is valid from construction.
     const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);
-    auto& x = crossovers[(size_t)k];
+    auto& x = crossovers[(size_t) k];
 
     const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);

@@ -44,18 +44,19 @@ public:
     float getCrossoverFrequency (int crossover) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting freq{5000.0f}, freqRange{5000.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting threshold{-20.0f}, thresholdRange{-20.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting freq { 5000.0f }, freqRange { 5000.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting threshold { -20.0f }, thresholdRange { -20.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
-    modulesupport::GainCache inputGain, outputGain;
-
     float sampleRate = 44100.0f;
     int numChannels = 0; // crossovers in use: min(prepared channels, 2)
     std::array<DeEssCrossover, 2> crossovers;
     float slope = 0.75f; // 1 - 1/4
+
+    // The input and output gains, a power taken only when their setting moves.
+    modulesupport::GainCache inputGain, outputGain;
 };

@@ -18,7 +18,7 @@ DelayModule::DelayModule()
     // A line has no channel until it is prepared; give each one a small valid one, so a call
     // that comes before the preparation reads and writes inside the line.
     for (auto& line : delayLines)
-        line.prepare ({sampleRate, 1, 1});
+        line.prepare ({ sampleRate, 1, 1 });
 }
 
 void DelayModule::prepare (const juce::dsp::ProcessSpec& spec)
@@ -50,7 +50,7 @@ float DelayModule::processSample (float sample, int channel, int slicePosition, 
         return sample;
 
     auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
     const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
     const auto m = glide (mix, mixRange, progress);
@@ -62,7 +62,7 @@ float DelayModule::processSample (float sample, int channel, int slicePosition, 
     const auto fb = glide (feedback, feedbackRange, progress);
     const auto delaySamples = std::max (glide (time, timeRange, progress) / 1000.0f * sampleRate, 1.0f);
 
-    auto& line = delayLines[(size_t)channel];
+    auto& line = delayLines[(size_t) channel];
     float echo;
 
     if (pingPong.load() <= 0.5f)
@@ -81,9 +81,9 @@ float DelayModule::processSample (float sample, int channel, int slicePosition, 
         // Every echo crosses to the other side; the input enters on one side only, and the
         // other side's own input stays in the dry signal.
         const auto inputSide = pingPongDirection.load() > 0.5f ? 1 : 0;
-        const auto crossed = fb * feedbackState[(size_t)(1 - channel)];
+        const auto crossed = fb * feedbackState[(size_t) (1 - channel)];
         line.pushSample (0, saturate (channel == inputSide ? crossed + g : crossed));
-        feedbackState[(size_t)channel] = echo;
+        feedbackState[(size_t) channel] = echo;
     }
 
     // The dry signal stays at full level; the output gain applies to the whole result.

@@ -23,18 +23,16 @@ public:
                          int refreshLength) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting time{250.0f}, timeRange{250.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting feedback{0.3f}, feedbackRange{0.3f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
-    Setting pingPong{0.0f};
-    Setting pingPongDirection{0.0f};
+    FollowChoice followMode { 0 };
+    Setting time { 250.0f }, timeRange { 250.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting feedback { 0.3f }, feedbackRange { 0.3f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
+    Setting pingPong { 0.0f };
+    Setting pingPongDirection { 0.0f };
 
 private:
-    modulesupport::GainCache inputGain, outputGain;
-
     using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
 
     float sampleRate = 44100.0f;
@@ -43,5 +41,8 @@ private:
     std::array<Line, 2> delayLines;
 
     // Ping-pong: the echo last read on each side, fed across to the other side.
-    std::array<float, 2> feedbackState{};
+    std::array<float, 2> feedbackState {};
+
+    // The input and output gains, a power taken only when their setting moves.
+    modulesupport::GainCache inputGain, outputGain;
 };

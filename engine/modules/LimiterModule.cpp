@@ -15,7 +15,8 @@ void applyDecibels (juce::AudioBuffer<float>& block, float decibels) noexcept
         block.applyGain (gain);
 }
 
-template <typename Replace> void replaceEachSample (juce::AudioBuffer<float>& block, Replace&& replace) noexcept
+template <typename Replace>
+void replaceEachSample (juce::AudioBuffer<float>& block, Replace&& replace) noexcept
 {
     for (int ch = 0; ch < block.getNumChannels(); ++ch)
     {
@@ -64,7 +65,7 @@ void LimiterModule::processBlock (juce::AudioBuffer<float>& block, int slicePosi
         return;
 
     const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            {slicePosition, stutterLength, refreshPosition, refreshLength});
+                                            { slicePosition, stutterLength, refreshPosition, refreshLength });
     const auto m = glide (mix, mixRange, progress);
     const auto inputDb = glide (input, inputRange, progress);
     const auto outputDb = glide (output, outputRange, progress);
@@ -104,7 +105,7 @@ void LimiterModule::processBlock (juce::AudioBuffer<float>& block, int slicePosi
                 const auto w = wet[i];
                 const auto d = dry[i];
 
-                if (!std::isfinite (d))
+                if (! std::isfinite (d))
                     wet[i] = 0.0f;
                 else if (std::isfinite (w))
                     wet[i] = k * w + (1.0f - k) * d;

@@ -28,12 +28,12 @@ public:
     void setThresholdAndRelease (float thresholdDb, float releaseMs) noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting threshold{-3.0f}, thresholdRange{-3.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting release{10.0f}, releaseRange{10.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting threshold { -3.0f }, thresholdRange { -3.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting release { 10.0f }, releaseRange { 10.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
     juce::dsp::Limiter<float> limiter;

@@ -7,8 +7,8 @@ namespace
 constexpr float tuningRate = 44100.0f;
 
 // Lengths in samples at 44.1 kHz; the right side is the left one plus 23.
-constexpr std::array<int, 8> combTunings{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-constexpr std::array<int, 4> allpassTunings{556, 441, 341, 225};
+constexpr std::array<int, 8> combTunings { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+constexpr std::array<int, 4> allpassTunings { 556, 441, 341, 225 };
 constexpr int stereoSpread = 23;
 
 // Denormal values would slow the network down long after the input fell silent.
@@ -34,17 +34,17 @@ int scaledLength (float scale, int tuning, int capacity) noexcept
 
 float ReverbComb::process (float input) noexcept
 {
-    const auto out = flush (buffer[(size_t)index]);
+    const auto out = flush (buffer[(size_t) index]);
     filterStore = flush (out * damp2 + filterStore * damp1);
-    buffer[(size_t)index] = filterStore * feedback + input;
+    buffer[(size_t) index] = filterStore * feedback + input;
     index = advance (index, size);
     return out;
 }
 
 float ReverbAllpass::process (float input) noexcept
 {
-    const auto delayed = flush (buffer[(size_t)index]);
-    buffer[(size_t)index] = delayed * feedback + input;
+    const auto delayed = flush (buffer[(size_t) index]);
+    buffer[(size_t) index] = delayed * feedback + input;
     index = advance (index, size);
     return delayed - input;
 }
@@ -60,10 +60,10 @@ float PreDelayLine::process (float input) noexcept
     if (readIndex < 0)
         readIndex += capacity;
 
-    const auto delayed = size > 1 ? buffer[(size_t)readIndex] : input;
+    const auto delayed = size > 1 ? buffer[(size_t) readIndex] : input;
 
     // Written at every length, so a length that grows later reads the real history.
-    buffer[(size_t)index] = input;
+    buffer[(size_t) index] = input;
     index = advance (index, capacity);
     return delayed;
 }
@@ -184,12 +184,12 @@ void ReverbModule::updateSampleRate (float newSampleRate) noexcept
 
 int ReverbModule::getCombSize (int side, int comb) const noexcept
 {
-    return combs[(size_t)std::clamp (side, 0, 1)][(size_t)std::clamp (comb, 0, 7)].size;
+    return combs[(size_t) std::clamp (side, 0, 1)][(size_t) std::clamp (comb, 0, 7)].size;
 }
 
 int ReverbModule::getAllpassSize (int side, int allpass) const noexcept
 {
-    return allpasses[(size_t)std::clamp (side, 0, 1)][(size_t)std::clamp (allpass, 0, 3)].size;
+    return allpasses[(size_t) std::clamp (side, 0, 1)][(size_t) std::clamp (allpass, 0, 3)].size;
 }
 
 // position / length of the followed period, unclamped: the engine keeps positions below

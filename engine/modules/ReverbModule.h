@@ -13,7 +13,7 @@ struct ReverbComb
 
     float process (float input) noexcept;
 
-    std::array<float, capacity> buffer{};
+    std::array<float, capacity> buffer {};
     float feedback = 0.0f;
     float filterStore = 0.0f;
     float damp1 = 0.0f, damp2 = 1.0f;
@@ -30,7 +30,7 @@ struct ReverbAllpass
 
     float process (float input) noexcept;
 
-    std::array<float, capacity> buffer{};
+    std::array<float, capacity> buffer {};
     float feedback = 0.5f;
     int size = 1; // 1 to capacity
     int index = 0;
@@ -51,7 +51,7 @@ struct PreDelayLine
 
     void clear() noexcept;
 
-    std::array<float, capacity> buffer{};
+    std::array<float, capacity> buffer {};
     int size = 1;  // the delay in samples, 1 to longest
     int index = 0; // the next write slot
 };
@@ -87,23 +87,21 @@ public:
     int getPreDelaySize() const noexcept { return preDelayLine.size; }
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting tail{2.0f}, tailRange{2.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting preDelay{0.0f}, preDelayRange{0.0f}; // in units of 2.5 ms
-    Setting diffuse{70.0f}, diffuseRange{70.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting tail { 2.0f }, tailRange { 2.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting preDelay { 0.0f }, preDelayRange { 0.0f }; // in units of 2.5 ms
+    Setting diffuse { 70.0f }, diffuseRange { 70.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
     // Written by the engine's setters: a rebuild request for the targets, and the levels
     // derived from the mix.
-    RelaxedAtomic<bool> needsUpdate{true};
-    Setting wetLevel{1.0f / 3.0f};
-    Setting dryLevel{0.0f};
+    RelaxedAtomic<bool> needsUpdate { true };
+    Setting wetLevel { 1.0f / 3.0f };
+    Setting dryLevel { 0.0f };
 
 private:
-    modulesupport::GainCache inputGain, outputGain;
-
     float progressOf (int slicePosition, int stutterLength, int refreshPosition, int refreshLength) const noexcept;
 
     float sampleRate = 44100.0f;
@@ -118,9 +116,12 @@ private:
     float damp = 0.5f;
     float wetGain = 0.0f;
 
-    std::array<ReverbCombBank, 2> combs{};
-    std::array<std::array<ReverbAllpass, 4>, 2> allpasses{};
+    std::array<ReverbCombBank, 2> combs {};
+    std::array<std::array<ReverbAllpass, 4>, 2> allpasses {};
     PreDelayLine preDelayLine;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> roomSmoother, dampSmoother, preDelaySmoother;
+
+    // The input and output gains, a power taken only when their setting moves.
+    modulesupport::GainCache inputGain, outputGain;
 };

@@ -17,7 +17,7 @@ std::array<float, 6> highPassFor (float sampleRate) noexcept
 SpreadModule::SpreadModule()
 {
     // Valid from the start, so a call before the preparation stays inside the line.
-    delayLine.prepare ({sampleRate, 1, 1});
+    delayLine.prepare ({ sampleRate, 1, 1 });
     highPassCoefficients = highPassFor (sampleRate);
     highPass.setCoefficients (highPassCoefficients);
 }
@@ -50,7 +50,7 @@ void SpreadModule::prepare (const juce::dsp::ProcessSpec& spec)
     highPass.setCoefficients (highPassCoefficients);
 
     // Both ramps start from 0, so width and mix rise to their settings after a preparation.
-    for (auto* smoother : {&widthSmoother, &mixSmoother})
+    for (auto* smoother : { &widthSmoother, &mixSmoother })
     {
         smoother->reset (rampSteps());
         smoother->setTargetValue (0.0f);
@@ -85,7 +85,7 @@ float SpreadModule::processSample (float sample, int channel, int slicePosition,
                                    int refreshLength) noexcept
 {
     auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      {slicePosition, stutterLength, refreshPosition, refreshLength});
+                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
 
     // No shortcut at mix 0: the mid signal keeps running through the filter and the line, so
     // a rising mix brings in audio that is already delayed.
@@ -93,7 +93,7 @@ float SpreadModule::processSample (float sample, int channel, int slicePosition,
     widthSmoother.setTargetValue (glide (width, widthRange, progress));
     mixSmoother.setTargetValue (glide (mix, mixRange, progress));
 
-    const auto side = (size_t)std::clamp (channel, 0, 1);
+    const auto side = (size_t) std::clamp (channel, 0, 1);
     const auto g = ig * clampUnit (sample);
     lastInput[side] = g;
     channelSeen[side] = 1;

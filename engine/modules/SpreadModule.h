@@ -28,15 +28,13 @@ public:
     float delayForWidth (float widthPercent) const noexcept;
 
     // Settings, written by the engine's setters on any thread.
-    FollowChoice followMode{0};
-    Setting width{0.0f}, widthRange{0.0f};
-    Setting mix{0.0f}, mixRange{0.0f};
-    Setting input{0.0f}, inputRange{0.0f};
-    Setting output{0.0f}, outputRange{0.0f};
+    FollowChoice followMode { 0 };
+    Setting width { 0.0f }, widthRange { 0.0f };
+    Setting mix { 0.0f }, mixRange { 0.0f };
+    Setting input { 0.0f }, inputRange { 0.0f };
+    Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
-    modulesupport::GainCache inputGain, outputGain;
-
     int rampSteps() const noexcept;
     int maximumDelaySamples() const noexcept;
 
@@ -48,8 +46,11 @@ private:
     // The 10 Hz high-pass on the mid signal; its coefficients are made once per preparation,
     // so the reset on the audio thread only hands them over.
     IirStage highPass;
-    std::array<float, 6> highPassCoefficients{};
+    std::array<float, 6> highPassCoefficients {};
 
-    std::array<float, 2> lastInput{};
-    std::array<int, 2> channelSeen{};
+    std::array<float, 2> lastInput {};
+    std::array<int, 2> channelSeen {};
+
+    // The input and output gains, a power taken only when their setting moves.
+    modulesupport::GainCache inputGain, outputGain;
 };

@@ -36,7 +36,7 @@ TEST_F (DeEssTest, WithoutReductionTheBandsSumToAFlatResponse)
 {
     // Threshold 0 dB with a quiet signal: no reduction, and the Linkwitz-Riley low and high
     // bands add up to an all-pass.
-    for (const auto frequency : {100.0, 1000.0, 4800.0, 5200.0, 15000.0})
+    for (const auto frequency : { 100.0, 1000.0, 4800.0, 5200.0, 15000.0 })
     {
         prepare (48000.0, 5000.0f, 0.0f);
         EXPECT_NEAR (sineGain (frequency, 48000.0, 0.1f), 1.0, 1e-3) << frequency << " Hz";
@@ -52,8 +52,8 @@ TEST_F (DeEssTest, HighBandAboveTheThresholdIsTurnedDownByAFourToOneSlope)
 
     // Reduction = (threshold - level) * 0.75 where the level is above the threshold, else 0.
     const Case cases[] = {
-        {-50.0f, -30.0f, -15.0f}, {-40.0f, -30.0f, -7.5f}, {-10.0f, -6.0f, -3.0f},
-        {-20.0f, -30.0f, 0.0f},   {0.0f, -0.5f, 0.0f}, // a full-scale high band never reaches 0 dB
+        { -50.0f, -30.0f, -15.0f }, { -40.0f, -30.0f, -7.5f }, { -10.0f, -6.0f, -3.0f },
+        { -20.0f, -30.0f, 0.0f },   { 0.0f, -0.5f, 0.0f }, // a full-scale high band never reaches 0 dB
     };
 
     // A 12 kHz tone lies entirely in the high band of a 1 kHz crossover.
@@ -74,8 +74,8 @@ TEST_F (DeEssTest, CrossoverStaysBelowHalfTheSampleRate)
         float frequency;
     };
 
-    const Case cases[] = {{8000.0, 5000.0f},   {8000.0, 10000.0f}, {11025.0, 10000.0f}, {16000.0, 10000.0f},
-                          {22050.0, 10000.0f}, {44100.0, 1000.0f}, {16000.0, 1000.0f}};
+    const Case cases[] = { { 8000.0, 5000.0f },   { 8000.0, 10000.0f }, { 11025.0, 10000.0f }, { 16000.0, 10000.0f },
+                           { 22050.0, 10000.0f }, { 44100.0, 1000.0f }, { 16000.0, 1000.0f } };
 
     for (const auto& c : cases)
     {
@@ -120,7 +120,7 @@ TEST_F (DeEssTest, RetuningOnlyWhenTheCrossoverMovesGivesTheSameOutput)
     // A second de-esser is detuned before every sample, so it must retune on every one; the
     // outputs of both must be identical, gliding or not.
     DeEssModule retuned;
-    for (auto* m : {&deesser, &retuned})
+    for (auto* m : { &deesser, &retuned })
     {
         m->freq = 2000.0f;
         m->freqRange = 9000.0f;
@@ -206,8 +206,8 @@ TEST_F (CompTest, StaticCurveAndMakeupGain)
         float thresholdDb, ratio;
     };
 
-    const Case cases[] = {{-12.0f, 4.0f}, {0.0f, 4.0f},   {-12.0f, 1.0f}, {-60.0f, 20.0f},
-                          {-30.0f, 2.0f}, {-6.0f, 10.0f}, {-40.0f, 8.0f}};
+    const Case cases[] = { { -12.0f, 4.0f }, { 0.0f, 4.0f },   { -12.0f, 1.0f }, { -60.0f, 20.0f },
+                           { -30.0f, 2.0f }, { -6.0f, 10.0f }, { -40.0f, 8.0f } };
 
     for (const auto& c : cases)
     {
@@ -219,9 +219,9 @@ TEST_F (CompTest, StaticCurveAndMakeupGain)
         EXPECT_NEAR (comp.getKneeTopOutputDb(), reference.topDb, 1e-3);
         EXPECT_NEAR (comp.getMakeupGain(), reference.makeup, reference.makeup * 1e-3);
 
-        for (const auto x : {0.5 * reference.t, 0.999 * reference.t, (reference.t + reference.k) / 2.0, reference.k,
-                             2.0 * reference.k, 1.0})
-            EXPECT_NEAR (comp.computeGain ((float)x), reference.gain (x), reference.gain (x) * 1e-3) << "level " << x;
+        for (const auto x : { 0.5 * reference.t, 0.999 * reference.t, (reference.t + reference.k) / 2.0, reference.k,
+                              2.0 * reference.k, 1.0 })
+            EXPECT_NEAR (comp.computeGain ((float) x), reference.gain (x), reference.gain (x) * 1e-3) << "level " << x;
     }
 }
 
@@ -255,11 +255,11 @@ TEST_F (CompTest, SettledOutputForDcInput)
     // Once settled, the gain is the curve's request v = curve(u) / u, blended by the mix and
     // raised by the make-up gain: out = gain(output) * (v * mix * makeup + 1 - mix) * u.
     const Case cases[] = {
-        {-12.0f, 4.0f, 0.1f, 100.0f, 0.0f, 0.0f},  // below the threshold: only the make-up
-        {-12.0f, 4.0f, 0.5f, 100.0f, 0.0f, 0.0f},  // above the knee
-        {-12.0f, 4.0f, 0.27f, 100.0f, 0.0f, 0.0f}, // inside the knee
-        {-30.0f, 2.0f, 0.3f, 50.0f, 0.0f, 0.0f},   {-20.0f, 8.0f, 0.45f, 100.0f, 6.0f, -6.0f},
-        {-6.0f, 10.0f, -0.8f, 25.0f, 0.0f, -3.0f},
+        { -12.0f, 4.0f, 0.1f, 100.0f, 0.0f, 0.0f },  // below the threshold: only the make-up
+        { -12.0f, 4.0f, 0.5f, 100.0f, 0.0f, 0.0f },  // above the knee
+        { -12.0f, 4.0f, 0.27f, 100.0f, 0.0f, 0.0f }, // inside the knee
+        { -30.0f, 2.0f, 0.3f, 50.0f, 0.0f, 0.0f },   { -20.0f, 8.0f, 0.45f, 100.0f, 6.0f, -6.0f },
+        { -6.0f, 10.0f, -0.8f, 25.0f, 0.0f, -3.0f },
     };
 
     for (const auto& c : cases)
@@ -270,10 +270,10 @@ TEST_F (CompTest, SettledOutputForDcInput)
         comp.input = comp.inputRange = c.inputDb;
         comp.output = comp.outputRange = c.outputDb;
 
-        std::array<float, 2> last{};
+        std::array<float, 2> last {};
         for (int i = 0; i < 24000; ++i)
             for (int ch = 0; ch < 2; ++ch)
-                last[(size_t)ch] = comp.processSample (c.level, ch, 0, 1 << 30, 0, 1 << 30);
+                last[(size_t) ch] = comp.processSample (c.level, ch, 0, 1 << 30, 0, 1 << 30);
 
         const ReferenceCurve reference (c.thresholdDb, c.ratio);
         const auto g = c.level * std::pow (10.0, c.inputDb / 20.0);
@@ -284,7 +284,7 @@ TEST_F (CompTest, SettledOutputForDcInput)
             std::pow (10.0, c.outputDb / 20.0) * (v * share * reference.makeup + 1.0 - share) * g, -1.0, 1.0);
 
         for (int ch = 0; ch < 2; ++ch)
-            EXPECT_NEAR (last[(size_t)ch], expected, std::abs (expected) * 1e-3) << "channel " << ch;
+            EXPECT_NEAR (last[(size_t) ch], expected, std::abs (expected) * 1e-3) << "channel " << ch;
     }
 }
 
@@ -301,16 +301,16 @@ TEST_F (CompTest, CurveSearchedOnlyWhenItsInputsChangeGivesTheSameOutput)
     };
 
     const Case cases[] = {
-        {"all gliding", -40.0f, 12.0f, 30.0f, 50.0f, 3.0f, -30.0f},
-        {"attack gliding", -12.0f, 4.0f, 30.0f, 50.0f, 4.0f, -12.0f},
-        {"steady", -12.0f, 4.0f, 1.0f, 50.0f, 3.0f, -30.0f},
+        { "all gliding", -40.0f, 12.0f, 30.0f, 50.0f, 3.0f, -30.0f },
+        { "attack gliding", -12.0f, 4.0f, 30.0f, 50.0f, 4.0f, -12.0f },
+        { "steady", -12.0f, 4.0f, 1.0f, 50.0f, 3.0f, -30.0f },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         CompModule searched;
-        for (auto* m : {&comp, &searched})
+        for (auto* m : { &comp, &searched })
         {
             m->threshold = -12.0f;
             m->thresholdRange = c.thresholdRange;

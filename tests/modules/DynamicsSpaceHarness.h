@@ -19,13 +19,13 @@ namespace dynamicsspace
 {
 inline juce::dsp::ProcessSpec specFor (double rate, int channels = 2, int blockSize = 512)
 {
-    return {rate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (channels)};
+    return { rate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (channels) };
 }
 
 // Deep inside a long slice and cycle: nothing glides while every range value equals its value.
 inline PeriodPositions steadyPositions()
 {
-    return {1000, 1 << 30, 1000, 1 << 30};
+    return { 1000, 1 << 30, 1000, 1 << 30 };
 }
 
 struct PerSampleModule

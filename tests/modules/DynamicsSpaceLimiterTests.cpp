@@ -47,10 +47,10 @@ TEST_F (LimiterTest, AtFullMixTheOutputNeverExceedsTheCeiling)
 
     // The limited block lies within full scale; only the output gain moves the ceiling.
     const Case cases[] = {
-        {-3.0f, 24.0f, 0.0f, 100.0f},
-        {-24.0f, 12.0f, -6.0f, 100.0f},
-        {0.0f, 0.0f, 6.0f, 100.0f},
-        {-10.0f, 24.0f, 0.0f, 99.95f}, // from 99.9 on no dry share is blended in
+        { -3.0f, 24.0f, 0.0f, 100.0f },
+        { -24.0f, 12.0f, -6.0f, 100.0f },
+        { 0.0f, 0.0f, 6.0f, 100.0f },
+        { -10.0f, 24.0f, 0.0f, 99.95f }, // from 99.9 on no dry share is blended in
     };
 
     for (const auto& c : cases)
@@ -80,7 +80,7 @@ TEST_F (LimiterTest, MixZeroAppliesOnlyTheGains)
     };
 
     // No clamp here: the gains may take the block beyond full scale.
-    const Case cases[] = {{12.0f, 6.0f}, {-6.0f, 0.0f}, {0.0f, -24.0f}};
+    const Case cases[] = { { 12.0f, 6.0f }, { -6.0f, 0.0f }, { 0.0f, -24.0f } };
 
     for (const auto& c : cases)
     {
@@ -113,7 +113,7 @@ TEST_F (LimiterTest, MixZeroAppliesOnlyTheGains)
 TEST_F (LimiterTest, PartialMixBlendsTheLimitedAndTheGainedDryBlock)
 {
     LimiterModule full;
-    for (auto* m : {&limiter, &full})
+    for (auto* m : { &limiter, &full })
     {
         m->threshold = m->thresholdRange = -12.0f;
         m->input = m->inputRange = 6.0f;
@@ -139,7 +139,7 @@ TEST_F (LimiterTest, PartialMixBlendsTheLimitedAndTheGainedDryBlock)
 
 TEST_F (LimiterTest, NonFiniteSamplesBecomeSilence)
 {
-    for (const auto mix : {50.0f, 100.0f})
+    for (const auto mix : { 50.0f, 100.0f })
     {
         SCOPED_TRACE ("mix " + std::to_string (mix));
         prepare();
@@ -169,7 +169,7 @@ TEST_F (LimiterTest, BlocksLargerThanPreparedPassUntouched)
     auto wider = testsupport::noise (3, 256, 1.0f);
     juce::AudioBuffer<float> empty (2, 0);
 
-    for (auto* block : {&longer, &wider, &empty})
+    for (auto* block : { &longer, &wider, &empty })
     {
         const auto original = *block;
         process (*block);

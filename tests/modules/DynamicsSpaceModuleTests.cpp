@@ -14,7 +14,7 @@ namespace
 std::vector<float> noiseSamples (int count, juce::int64 seed, float amplitude = 0.8f)
 {
     juce::Random random (seed);
-    std::vector<float> samples ((size_t)count);
+    std::vector<float> samples ((size_t) count);
     for (auto& s : samples)
         s = amplitude * (2.0f * random.nextFloat() - 1.0f);
     return samples;
@@ -29,8 +29,8 @@ TEST (DynamicsSpaceModules, MixZeroGivesTheClampedGainedInput)
         float inputDb, outputDb;
     };
 
-    const Gains gainCases[] = {{6.0f, -3.0f}, {24.0f, 24.0f}, {-24.0f, 0.0f}};
-    const float samples[] = {-1.5f, -0.4f, 0.0f, 0.25f, 0.9f, 3.0f};
+    const Gains gainCases[] = { { 6.0f, -3.0f }, { 24.0f, 24.0f }, { -24.0f, 0.0f } };
+    const float samples[] = { -1.5f, -0.4f, 0.0f, 0.25f, 0.9f, 3.0f };
 
     for (const auto& gains : gainCases)
     {
@@ -82,8 +82,8 @@ TEST (DynamicsSpaceModules, MixZeroLeavesTheStateAloneExceptTheSpreadsMidSignal)
         {
             for (int ch = 0; ch < 2; ++ch)
             {
-                const auto a = withPause[m].processSteady (after[i + (size_t)ch], ch);
-                const auto b = fresh[m].processSteady (after[i + (size_t)ch], ch);
+                const auto a = withPause[m].processSteady (after[i + (size_t) ch], ch);
+                const auto b = fresh[m].processSteady (after[i + (size_t) ch], ch);
                 same = same && a == b;
             }
         }
@@ -97,7 +97,7 @@ TEST (DynamicsSpaceModules, MixZeroLeavesTheStateAloneExceptTheSpreadsMidSignal)
 TEST (DynamicsSpaceModules, FollowChoiceSelectsThePeriodEachModuleStates)
 {
     // Slice half way through, cycle nine tenths: the input gain glides from 0 to -20 dB.
-    const PeriodPositions positions{50, 100, 900, 1000};
+    const PeriodPositions positions { 50, 100, 900, 1000 };
     const float sliceProgress = 0.5f, cycleProgress = 0.9f;
 
     for (int followMode = 0; followMode < 2; ++followMode)
@@ -146,7 +146,7 @@ TEST (DynamicsSpaceModules, ProcessedBeforeTheirPreparationTheyStayDefined)
 
         for (size_t i = 0; i < samples.size(); ++i)
         {
-            const auto y = module.processSteady (samples[i], (int)(i % 3));
+            const auto y = module.processSteady (samples[i], (int) (i % 3));
             ASSERT_TRUE (std::isfinite (y));
             ASSERT_LE (std::abs (y), 1.5f);
         }
@@ -181,7 +181,7 @@ TEST (DynamicsSpaceModules, ResetAndProcessingAllocateNothing)
         {
             module.reset();
             for (size_t i = 0; i < samples.size(); ++i)
-                module.process (samples[i], (int)(i % 2), {(int)i, 4000, (int)i, 8000});
+                module.process (samples[i], (int) (i % 2), { (int) i, 4000, (int) i, 8000 });
         }
         EXPECT_EQ (allocations.count(), 0);
     }
@@ -226,8 +226,8 @@ protected:
         std::array<std::vector<float>, 2> out;
         for (int i = 0; i < n; ++i)
             for (int ch = 0; ch < channels; ++ch)
-                out[(size_t)ch].push_back (delay.processSample (i == 0 && ch == impulseChannel ? height : 0.0f, ch,
-                                                                1000, 1 << 30, 1000, 1 << 30));
+                out[(size_t) ch].push_back (delay.processSample (i == 0 && ch == impulseChannel ? height : 0.0f, ch,
+                                                                 1000, 1 << 30, 1000, 1 << 30));
         return out;
     }
 
@@ -237,7 +237,7 @@ protected:
         std::vector<std::pair<int, float>> found;
         for (size_t i = 1; i < out.size(); ++i)
             if (out[i] != 0.0f)
-                found.emplace_back ((int)i, out[i]);
+                found.emplace_back ((int) i, out[i]);
         return found;
     }
 
@@ -255,10 +255,10 @@ TEST_F (DelayModuleTest, OneEchoAtTheSetTimeWithoutFeedback)
     };
 
     const Case cases[] = {
-        {250.0f, 100.0f, 0, 12000}, // 250 ms at 48 kHz
-        {250.0f, 50.0f, 1, 12000},
-        {10.0f, 100.0f, 1, 480},
-        {2000.0f, 30.0f, 0, 96000},
+        { 250.0f, 100.0f, 0, 12000 }, // 250 ms at 48 kHz
+        { 250.0f, 50.0f, 1, 12000 },
+        { 10.0f, 100.0f, 1, 480 },
+        { 2000.0f, 30.0f, 0, 96000 },
     };
 
     for (const auto& c : cases)
@@ -271,12 +271,12 @@ TEST_F (DelayModuleTest, OneEchoAtTheSetTimeWithoutFeedback)
         const auto out = impulseResponse (c.expectedDelay + 200, c.channel, 1.0f);
 
         // A full-scale sample comes back once, saturated: tanh(0.7) times the mix.
-        EXPECT_EQ (out[(size_t)c.channel][0], 1.0f);
-        const auto found = echoes (out[(size_t)c.channel]);
+        EXPECT_EQ (out[(size_t) c.channel][0], 1.0f);
+        const auto found = echoes (out[(size_t) c.channel]);
         ASSERT_EQ (found.size(), 1u);
         EXPECT_EQ (found[0].first, c.expectedDelay);
         EXPECT_NEAR (found[0].second, saturate (1.0) * c.mix / 100.0f, 1e-6f);
-        EXPECT_TRUE (echoes (out[(size_t)(1 - c.channel)]).empty());
+        EXPECT_TRUE (echoes (out[(size_t) (1 - c.channel)]).empty());
     }
 }
 
@@ -294,7 +294,7 @@ TEST_F (DelayModuleTest, FeedbackEchoesPassTheSaturationAgainEachTime)
     double echo = saturate (0.5);
     for (size_t k = 0; k < found.size(); ++k)
     {
-        EXPECT_EQ (found[k].first, 480 * (int)(k + 1));
+        EXPECT_EQ (found[k].first, 480 * (int) (k + 1));
         EXPECT_NEAR (found[k].second, echo * 0.8, 1e-6);
         echo = saturate (echo * 0.5);
     }
@@ -314,8 +314,8 @@ TEST_F (DelayModuleTest, PingPongEchoesAlternateBetweenTheChannels)
 
     constexpr int d = 480;
     const Case cases[] = {
-        {false, 0, {0, 1, 0}, {d, 2 * d, 3 * d + 1}},
-        {true, 1, {1, 0, 1}, {d, 2 * d + 1, 3 * d + 1}},
+        { false, 0, { 0, 1, 0 }, { d, 2 * d, 3 * d + 1 } },
+        { true, 1, { 1, 0, 1 }, { d, 2 * d + 1, 3 * d + 1 } },
     };
 
     for (const auto& c : cases)
@@ -332,10 +332,10 @@ TEST_F (DelayModuleTest, PingPongEchoesAlternateBetweenTheChannels)
         double echo = saturate (1.0);
         for (size_t k = 0; k < 3; ++k)
         {
-            const auto& heard = out[(size_t)c.channels[k]];
-            const auto& silent = out[(size_t)(1 - c.channels[k])];
-            EXPECT_NEAR (heard[(size_t)c.positions[k]], echo, 1e-6) << "echo " << k + 1;
-            EXPECT_EQ (silent[(size_t)c.positions[k]], 0.0f) << "echo " << k + 1;
+            const auto& heard = out[(size_t) c.channels[k]];
+            const auto& silent = out[(size_t) (1 - c.channels[k])];
+            EXPECT_NEAR (heard[(size_t) c.positions[k]], echo, 1e-6) << "echo " << k + 1;
+            EXPECT_EQ (silent[(size_t) c.positions[k]], 0.0f) << "echo " << k + 1;
             echo = saturate (0.5 * echo);
         }
 
@@ -345,7 +345,7 @@ TEST_F (DelayModuleTest, PingPongEchoesAlternateBetweenTheChannels)
 
 TEST_F (DelayModuleTest, PingPongOnAMonoSignal)
 {
-    for (const auto directionOn : {false, true})
+    for (const auto directionOn : { false, true })
     {
         SCOPED_TRACE (directionOn ? "direction on" : "direction off");
         prepare (1);
@@ -376,7 +376,7 @@ TEST_F (DelayModuleTest, ChannelsAboveOneAreReturnedUnchanged)
     prepare (4);
     delay.input = delay.inputRange = 12.0f;
 
-    for (const auto x : {1.7f, -0.3f, 0.0f})
+    for (const auto x : { 1.7f, -0.3f, 0.0f })
     {
         EXPECT_EQ (delay.processSample (x, 2, 0, 100, 0, 100), x);
         EXPECT_EQ (delay.processSample (x, 3, 0, 100, 0, 100), x);
@@ -414,7 +414,7 @@ TEST_F (SpreadModuleTest, MidSignalArrivesAfterTheWidthsDelay)
         double expectedDelay; // calls: 2 ms at width 0, 8.5 ms at width 100
     };
 
-    const Case cases[] = {{0.0f, 88.2}, {50.0f, 231.525}, {100.0f, 374.85}};
+    const Case cases[] = { { 0.0f, 88.2 }, { 50.0f, 231.525 }, { 100.0f, 374.85 } };
 
     for (const auto& c : cases)
     {
@@ -434,10 +434,10 @@ TEST_F (SpreadModuleTest, MidSignalArrivesAfterTheWidthsDelay)
         const auto fraction = static_cast<float> (c.expectedDelay - whole);
 
         for (int i = 0; i < whole; ++i)
-            ASSERT_EQ (added[(size_t)i], 0.0f) << "at " << i;
+            ASSERT_EQ (added[(size_t) i], 0.0f) << "at " << i;
 
-        EXPECT_NEAR (added[(size_t)whole], 0.5f * (1.0f - fraction), 2e-3f);
-        EXPECT_NEAR (added[(size_t)whole + 1], 0.5f * fraction, 2e-3f);
+        EXPECT_NEAR (added[(size_t) whole], 0.5f * (1.0f - fraction), 2e-3f);
+        EXPECT_NEAR (added[(size_t) whole + 1], 0.5f * fraction, 2e-3f);
     }
 }
 
@@ -456,7 +456,9 @@ TEST_F (SpreadModuleTest, MidSignalIsHighPassedAtTenHertz)
         return r / std::sqrt (1.0 + r * r);
     };
 
-    const Case cases[] = {{5.0, butterworth (5.0)}, {10.0, std::sqrt (0.5)}, {50.0, butterworth (50.0)}, {1000.0, 1.0}};
+    const Case cases[] = {
+        { 5.0, butterworth (5.0) }, { 10.0, std::sqrt (0.5) }, { 50.0, butterworth (50.0) }, { 1000.0, 1.0 }
+    };
 
     for (const auto& c : cases)
     {
@@ -482,8 +484,8 @@ TEST_F (SpreadModuleTest, IdenticalChannelsSumToTwiceTheInput)
             0.5f * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * 50.0 * i / 48000.0));
         const auto left = process (x, 0);
         const auto right = process (x, 1);
-        largestSumError = std::max (largestSumError, std::abs ((double)left + right - 2.0 * x));
-        largestDifference = std::max (largestDifference, std::abs ((double)left - right));
+        largestSumError = std::max (largestSumError, std::abs ((double) left + right - 2.0 * x));
+        largestDifference = std::max (largestDifference, std::abs ((double) left - right));
     }
 
     EXPECT_LT (largestSumError, 0.01);

@@ -55,21 +55,21 @@ TEST_F (ReverbFixture, NetworkLengthsFollowTheSampleRate)
     // Tunings times rate / 44100, truncated; the right side is tuned 23 samples longer. At 192
     // kHz the combs reach their 4096 slots and the longest all-passes their 2048.
     const Case cases[] = {
-        {44100.0,
-         {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617},
-         {1139, 1211, 1300, 1379, 1445, 1514, 1580, 1640},
-         {556, 441, 341, 225},
-         {579, 464, 364, 248}},
-        {48000.0,
-         {1214, 1293, 1389, 1475, 1547, 1622, 1694, 1760},
-         {1239, 1318, 1414, 1500, 1572, 1647, 1719, 1785},
-         {605, 480, 371, 244},
-         {630, 505, 396, 269}},
-        {192000.0,
-         {4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096},
-         {4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096},
-         {2048, 1920, 1484, 979},
-         {2048, 2020, 1584, 1079}},
+        { 44100.0,
+          { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 },
+          { 1139, 1211, 1300, 1379, 1445, 1514, 1580, 1640 },
+          { 556, 441, 341, 225 },
+          { 579, 464, 364, 248 } },
+        { 48000.0,
+          { 1214, 1293, 1389, 1475, 1547, 1622, 1694, 1760 },
+          { 1239, 1318, 1414, 1500, 1572, 1647, 1719, 1785 },
+          { 605, 480, 371, 244 },
+          { 630, 505, 396, 269 } },
+        { 192000.0,
+          { 4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096 },
+          { 4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096 },
+          { 2048, 1920, 1484, 979 },
+          { 2048, 2020, 1584, 1079 } },
     };
 
     for (const auto& c : cases)
@@ -79,14 +79,14 @@ TEST_F (ReverbFixture, NetworkLengthsFollowTheSampleRate)
 
         for (int i = 0; i < 8; ++i)
         {
-            EXPECT_EQ (reverb.getCombSize (0, i), c.combsLeft[(size_t)i]) << "left comb " << i;
-            EXPECT_EQ (reverb.getCombSize (1, i), c.combsRight[(size_t)i]) << "right comb " << i;
+            EXPECT_EQ (reverb.getCombSize (0, i), c.combsLeft[(size_t) i]) << "left comb " << i;
+            EXPECT_EQ (reverb.getCombSize (1, i), c.combsRight[(size_t) i]) << "right comb " << i;
         }
 
         for (int i = 0; i < 4; ++i)
         {
-            EXPECT_EQ (reverb.getAllpassSize (0, i), c.allpassesLeft[(size_t)i]) << "left all-pass " << i;
-            EXPECT_EQ (reverb.getAllpassSize (1, i), c.allpassesRight[(size_t)i]) << "right all-pass " << i;
+            EXPECT_EQ (reverb.getAllpassSize (0, i), c.allpassesLeft[(size_t) i]) << "left all-pass " << i;
+            EXPECT_EQ (reverb.getAllpassSize (1, i), c.allpassesRight[(size_t) i]) << "right all-pass " << i;
         }
     }
 }
@@ -100,7 +100,7 @@ TEST_F (ReverbFixture, SilentUntilTheShortestCombThenTheFirstEcho)
         int expectedIndex; // the shortest comb of the channel's side
     };
 
-    const Case cases[] = {{44100.0, 0, 1116}, {48000.0, 0, 1214}, {48000.0, 1, 1239}, {96000.0, 0, 2429}};
+    const Case cases[] = { { 44100.0, 0, 1116 }, { 48000.0, 0, 1214 }, { 48000.0, 1, 1239 }, { 96000.0, 0, 2429 } };
 
     for (const auto& c : cases)
     {
@@ -123,10 +123,10 @@ TEST_F (ReverbFixture, PreDelayHoldsTheSignalBackByItsLength)
     };
 
     const Case cases[] = {
-        {48000.0, 0.0f, 1},       // no delay
-        {48000.0, 4.0f, 480},     // 10 ms
-        {44100.0, 100.0f, 11025}, // 250 ms, the longest setting
-        {96000.0, 100.0f, 22049}, // 24000 samples cut to the line
+        { 48000.0, 0.0f, 1 },       // no delay
+        { 48000.0, 4.0f, 480 },     // 10 ms
+        { 44100.0, 100.0f, 11025 }, // 250 ms, the longest setting
+        { 96000.0, 100.0f, 22049 }, // 24000 samples cut to the line
     };
 
     for (const auto& c : cases)
@@ -215,7 +215,7 @@ TEST (ReverbPreDelayLine, EveryReadIsTheInputDelayedByTheCurrentLength)
 
         const auto effective = std::clamp (lengths[t], 1, PreDelayLine::longest);
         const auto expected =
-            effective <= 1 ? input : (t >= (size_t)effective ? static_cast<float> (t + 1 - (size_t)effective) : 0.0f);
+            effective <= 1 ? input : (t >= (size_t) effective ? static_cast<float> (t + 1 - (size_t) effective) : 0.0f);
         ASSERT_EQ (output, expected) << "call " << t << ", length " << lengths[t];
     }
 }
