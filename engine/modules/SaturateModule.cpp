@@ -38,24 +38,33 @@ void SaturateModule::updateToneFilters (float warmthPercent) noexcept
 {
     const auto u = std::clamp (warmthPercent, 0.0f, 100.0f) * 0.01f;
 
-    if (! tuning.needsRetune (u))
-        return;
+    if (tuning.needsRetune (u))
+        tuneShelves (u);
+}
 
+void SaturateModule::tuneShelves (float u) noexcept
+{
     const auto rate = static_cast<double> (sampleRate);
     lowShelf.setCoefficients (Coefficients::makeLowShelf (rate, 200.0f + 300.0f * u, 0.707f, dbToGain (2.0f * u)));
     highShelf.setCoefficients (
         Coefficients::makeHighShelf (rate, 3000.0f - 1000.0f * u, 0.707f, dbToGain ((u - 0.5f) * 1.5f)));
 }
 
-float SaturateModule::shape (float w, float drivePercent, float warmthPercent, int channel) noexcept
+SaturateModule::Shaping::Shaping (float drivePercent, float warmthPercent) noexcept
+    : d (std::clamp (drivePercent, 0.0f, 100.0f) * 0.01f), h (0.5f * d), threshold (0.7f - 0.2f * h),
+      compression (3.0f * h + 1.0f), a (std::clamp (warmthPercent, 0.0f, 100.0f) * 0.01f), squareWeight (0.05f * a),
+      quarticWeight (0.02f * a), knee (0.8f - 0.2f * d), kneeSpan (1.0f - knee),
+      makeUp ((1.0f + 0.5f * d + 0.3f * a) * std::pow (10.0f, 0.15f))
+{
+}
+
+float SaturateModule::shape (float w, const Shaping& s, int channel) noexcept
 {
     auto& level = envelope[static_cast<size_t> (channel)];
     level = level * 0.999f + std::abs (w) * 0.001f;
 
-    const auto d = std::clamp (drivePercent, 0.0f, 100.0f) * 0.01f;
-
     // The drive eases off as the signal gets louder.
-    const auto k = std::clamp (1.0f - 0.3f * level, 0.1f, 1.0f) * d;
+    const auto k = std::clamp (1.0f - 0.3f * level, 0.1f, 1.0f) * s.d;
 
     if (k >= 0.001f)
     {
@@ -66,30 +75,19 @@ float SaturateModule::shape (float w, float drivePercent, float warmthPercent, i
     }
 
     // Peaks above the threshold are compressed.
-    const auto h = 0.5f * d;
-
-    if (h >= 0.001f)
-    {
-        const auto threshold = 0.7f - 0.2f * h;
-
-        if (std::abs (w) > threshold)
-            w = withSign (w, [=] (float a) { return (a - threshold) / (3.0f * h + 1.0f) + threshold; });
-    }
+    if (s.h >= 0.001f && std::abs (w) > s.threshold)
+        w = withSign (w, [&s] (float a) { return (a - s.threshold) / s.compression + s.threshold; });
 
     // Even-order colour.
-    const auto a = std::clamp (warmthPercent, 0.0f, 100.0f) * 0.01f;
-
-    if (a >= 0.01f)
+    if (s.a >= 0.01f)
     {
         const auto w2 = w * w;
-        w = w + 0.05f * a * w2 * signOf (w) + 0.02f * a * w2 * w2 * signOf (w);
+        w = w + s.squareWeight * w2 * signOf (w) + s.quarticWeight * w2 * w2 * signOf (w);
     }
 
     // Soft knee towards full scale.
-    const auto knee = 0.8f - 0.2f * d;
-
-    if (std::abs (w) >= knee)
-        w = withSign (w, [=] (float m) { return std::tanh ((m - knee) / (1.0f - knee)) * (1.0f - knee) + knee; });
+    if (std::abs (w) >= s.knee)
+        w = withSign (w, [&s] (float m) { return std::tanh ((m - s.knee) / s.kneeSpan) * s.kneeSpan + s.knee; });
 
     return w;
 }
@@ -111,7 +109,14 @@ float SaturateModule::processSample (float sample, int channel, int slicePositio
     const auto wm = glide (warmth, warmthRange, progress);
     updateToneFilters (wm);
 
-    const auto shaped = shape (lowShelf.processSample (channel, inputGains (input) * sample), dr, wm, channel);
+    if (! (dr == shapingDrive && wm == shapingWarmth))
+    {
+        shaping = Shaping (dr, wm);
+        shapingDrive = dr;
+        shapingWarmth = wm;
+    }
+
+    const auto shaped = shape (lowShelf.processSample (channel, inputGains (input) * sample), shaping, channel);
     const auto e = highShelf.processSample (channel, shaped);
 
     // DC step: e[n] - 0.995 e[n-1].
@@ -119,10 +124,6 @@ float SaturateModule::processSample (float sample, int channel, int slicePositio
     const auto o = e - previous;
     previous = 0.995f * e;
 
-    const auto d = std::clamp (dr, 0.0f, 100.0f) * 0.01f;
-    const auto a = std::clamp (wm, 0.0f, 100.0f) * 0.01f;
-    const auto makeUp = (1.0f + 0.5f * d + 0.3f * a) * std::pow (10.0f, 0.15f);
-
     const auto wetShare = m * 0.01f;
-    return outputGains (output) * makeUp * o * wetShare + (1.0f - wetShare) * sample;
+    return outputGains (output) * shaping.makeUp * o * wetShare + (1.0f - wetShare) * sample;
 }

@@ -35,13 +35,32 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
-    float shape (float w, float drivePercent, float warmthPercent, int channel) noexcept;
+    // What the shaping takes from the drive and warmth alone, worked out once per pair of values.
+    struct Shaping
+    {
+        Shaping (float drivePercent, float warmthPercent) noexcept;
+
+        float d; // the drive, limited to 0..100, as a fraction
+        float h, threshold, compression;
+        float a; // the warmth, limited to 0..100, as a fraction
+        float squareWeight, quarticWeight;
+        float knee, kneeSpan;
+        float makeUp;
+    };
+
+    float shape (float w, const Shaping& shaping, int channel) noexcept;
+    void tuneShelves (float warmthFraction) noexcept;
 
     float sampleRate = 44100.0f;
     PairedIirStage lowShelf, highShelf;
     RetuneGuard tuning;
     std::array<float, 2> dcPrevious {}; // 0.995 × the previous high-shelf output
     std::array<float, 2> envelope {};   // slow level of the low-shelf output
+
+    // The shaping for the last drive and warmth; NaN settings never match and are worked out
+    // every time.
+    Shaping shaping { 0.0f, 0.0f };
+    float shapingDrive = 0.0f, shapingWarmth = 0.0f;
 
     // The input and output gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, outputGains;
