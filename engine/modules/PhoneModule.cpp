@@ -27,9 +27,12 @@ void PhoneModule::updateFilters (float peakPercent) noexcept
 {
     const auto p = std::clamp (peakPercent, 0.0f, 100.0f) * 0.01f;
 
-    if (! tuning.needsRetune (p))
-        return;
+    if (tuning.needsRetune (p))
+        tuneFilters (p);
+}
 
+void PhoneModule::tuneFilters (float p) noexcept
+{
     const auto rate = static_cast<double> (sampleRate);
     const auto q = 1.1f + 2.2f * p;
     highPass.setCoefficients (Coefficients::makeHighPass (rate, 570.0f + 1140.0f * p, q));

@@ -32,6 +32,8 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    void tuneFilters (float peakFraction) noexcept;
+
     float sampleRate = 44100.0f;
     PairedIirStage highPass, peakFilter, lowPass;
     RetuneGuard tuning;
