@@ -51,7 +51,17 @@ public:
 private:
     using Cascade = std::array<IirStage, 4>;
 
+    // The stage designs of the last retune: every stage has the same cut-off, the first carries
+    // the resonance and the layout (0 to 4, -1 before the first retune) decides the others.
+    struct CascadeDesign
+    {
+        int layout = -1;
+        std::array<float, 6> resonant {}, butterworth {}, fixedQ {};
+        std::array<float, 4> firstOrder {};
+    };
+
     void clearFilterState() noexcept;
+    void applyDesign (Cascade& chain) const noexcept;
 
     float sampleRate = 44100.0f;
     std::array<Cascade, 2> filterChains;
@@ -63,6 +73,13 @@ private:
     // moves, the cut-off repeats and its tangent is reused. Forgotten with the sample rate.
     float tangentFrequency = std::numeric_limits<float>::quiet_NaN();
     float tangent = 0.0f;
+
+    // A retune reaches each cascade when it next runs: while the cut-off glides a retune can
+    // come on every call, and a cascade retuned twice before it runs needs only the second
+    // design. A new layout changes the order of stages (which clears them), so it reaches both
+    // cascades at once; until the next one, every design keeps the stages' orders.
+    CascadeDesign design;
+    std::array<bool, 2> designPending {};
 
     // The input and output gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, outputGains;
@@ -210,30 +227,45 @@ void PassFilterModule<kind>::updateFilters (float frequency, float resonance, in
 
     // Every stage starts as a Butterworth section; the first carries the resonance and the layout
     // decides the types of the other three. Each distinct design is computed once and shared by
-    // both channels. The designs allocate nothing, so this may run on the audio thread; a stage
-    // whose order changes starts from a clear state.
-    const auto butterworth = secondOrderDesign<kind> (tangent, butterworthResonance);
-    const auto resonant = secondOrderDesign<kind> (tangent, r);
-    const auto fixedQ = layout >= 2 ? secondOrderDesign<kind> (tangent, stageResonance) : butterworth;
-    const auto firstOrderStage =
-        layout == 1 || layout == 3 ? firstOrderDesign<kind> (tangent) : std::array<float, 4> {};
+    // both channels. The designs allocate nothing, so this may run on the audio thread.
+    const auto newLayout = layout != design.layout;
+    design.layout = layout;
+    design.butterworth = secondOrderDesign<kind> (tangent, butterworthResonance);
+    design.resonant = secondOrderDesign<kind> (tangent, r);
+    design.fixedQ = layout >= 2 ? secondOrderDesign<kind> (tangent, stageResonance) : design.butterworth;
+    design.firstOrder = layout == 1 || layout == 3 ? firstOrderDesign<kind> (tangent) : std::array<float, 4> {};
 
-    for (auto& chain : filterChains)
+    if (newLayout)
     {
-        chain[0].setCoefficients (resonant);
+        for (auto& chain : filterChains)
+            applyDesign (chain);
 
-        if (layout == 1)
-            chain[1].setCoefficients (firstOrderStage);
-        else
-            chain[1].setCoefficients (layout >= 2 ? fixedQ : butterworth);
-
-        if (layout == 3)
-            chain[2].setCoefficients (firstOrderStage);
-        else
-            chain[2].setCoefficients (layout == 4 ? fixedQ : butterworth);
-
-        chain[3].setCoefficients (layout == 4 ? fixedQ : butterworth);
+        designPending = { false, false };
     }
+    else
+    {
+        designPending = { true, true };
+    }
+}
+
+template <PassFilterKind kind>
+void PassFilterModule<kind>::applyDesign (Cascade& chain) const noexcept
+{
+    // A stage whose order changes starts from a clear state.
+    const auto layout = design.layout;
+    chain[0].setCoefficients (design.resonant);
+
+    if (layout == 1)
+        chain[1].setCoefficients (design.firstOrder);
+    else
+        chain[1].setCoefficients (layout >= 2 ? design.fixedQ : design.butterworth);
+
+    if (layout == 3)
+        chain[2].setCoefficients (design.firstOrder);
+    else
+        chain[2].setCoefficients (layout == 4 ? design.fixedQ : design.butterworth);
+
+    chain[3].setCoefficients (layout == 4 ? design.fixedQ : design.butterworth);
 }
 
 template <PassFilterKind kind>
@@ -249,7 +281,8 @@ float PassFilterModule<kind>::processSample (float sample, int channel, int slic
     using namespace modulesupport;
 
     // Channels map onto the two cascades by their lowest bit.
-    auto& chain = filterChains[static_cast<size_t> (channel & 1)];
+    const auto chainIndex = static_cast<size_t> (channel & 1);
+    auto& chain = filterChains[chainIndex];
 
     const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
     auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
@@ -272,6 +305,12 @@ float PassFilterModule<kind>::processSample (float sample, int channel, int slic
         updateFilters (f, resonance, passfilter::roundedLayout (slope));
         lastFreq = f;
         lastQ = resonance;
+    }
+
+    if (designPending[chainIndex])
+    {
+        applyDesign (chain);
+        designPending[chainIndex] = false;
     }
 
     auto v = dry;

@@ -927,21 +927,25 @@ TEST (PassFilter, StageDesignsFromTheSharedTangentAreTheFrameworkMakersOwn)
         }
 }
 
-// The cascade as the framework's own filters run it: coefficient objects made by the allocating
-// makers and assigned in place, each stage restarting from a clear state when its order changes.
+// The two cascades as the framework's own filters run them: coefficient objects made by the
+// allocating makers and assigned in place, both cascades retuned together on every retune, each
+// stage restarting from a clear state when its order changes. One pair of ramps serves both
+// channels and moves on every call, as the module's does.
 class FrameworkCascade
 {
 public:
     FrameworkCascade (bool isHighPass, double sampleRate, float freq, float q, int slope)
         : highPass (isHighPass), rate (sampleRate)
     {
-        for (auto& stage : stages)
-            stage.coefficients = secondOrder (freq);
+        for (auto& chain : chains)
+            for (auto& stage : chain)
+                stage.coefficients = secondOrder (freq);
 
         tune (freq, q, slope);
 
-        for (auto& stage : stages)
-            stage.reset();
+        for (auto& chain : chains)
+            for (auto& stage : chain)
+                stage.reset();
 
         const auto steps = static_cast<int> (std::floor (rate * 0.01));
         freqRamp.reset (steps);
@@ -952,7 +956,7 @@ public:
         lastQ = q;
     }
 
-    float process (float x, float freq, float q, int slope)
+    float process (float x, int channel, float freq, float q, int slope)
     {
         freqRamp.setTargetValue (freq);
         qRamp.setTargetValue (q);
@@ -966,7 +970,7 @@ public:
             lastQ = r;
         }
 
-        for (auto& stage : stages)
+        for (auto& stage : chains[static_cast<size_t> (channel)])
             x = stage.processSample (x);
 
         return x;
@@ -974,6 +978,7 @@ public:
 
 private:
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    using Filter = juce::dsp::IIR::Filter<float>;
 
     Coefficients::Ptr secondOrder (float f, float q = 0.0f) const
     {
@@ -990,24 +995,28 @@ private:
 
     void tune (float f, float q, int slope)
     {
-        for (auto& stage : stages)
-            *stage.coefficients = *secondOrder (f);
-
-        *stages[0].coefficients = *secondOrder (f, q);
         const auto designs = stagesForSlope (slope);
 
-        for (size_t i = 0; i < designs.size(); ++i)
+        for (auto& stages : chains)
         {
-            if (designs[i] == StageDesign::firstOrder)
-                *stages[i + 1].coefficients = *firstOrder (f);
-            else if (designs[i] == StageDesign::fixedQ)
-                *stages[i + 1].coefficients = *secondOrder (f, 0.707f);
+            for (auto& stage : stages)
+                *stage.coefficients = *secondOrder (f);
+
+            *stages[0].coefficients = *secondOrder (f, q);
+
+            for (size_t i = 0; i < designs.size(); ++i)
+            {
+                if (designs[i] == StageDesign::firstOrder)
+                    *stages[i + 1].coefficients = *firstOrder (f);
+                else if (designs[i] == StageDesign::fixedQ)
+                    *stages[i + 1].coefficients = *secondOrder (f, 0.707f);
+            }
         }
     }
 
     bool highPass;
     double rate;
-    std::array<juce::dsp::IIR::Filter<float>, 4> stages;
+    std::array<std::array<Filter, 4>, 2> chains;
     juce::SmoothedValue<float> freqRamp, qRamp;
     float lastFreq = 0.0f, lastQ = 0.0f;
 };
@@ -1017,12 +1026,14 @@ TEST (PassFilter, RetunesLikeTheFrameworkFilterAcrossOrderChanges)
     struct Step
     {
         float freq, q;
-        int slope;
+        int slope, frames;
     };
 
-    // Each step retunes on every sample while the ramps move; the slope changes the order of
-    // stage 1 (second to first order and back) and of stage 2.
-    const Step steps[] = { { 1000.0f, 0.707f, 2 }, { 1600.0f, 0.707f, 1 }, { 900.0f, 3.0f, 3 }, { 2500.0f, 1.0f, 0 } };
+    // The ramps move for 480 calls after each change, retuning on every call. The slope changes
+    // the order of stage 1 (second to first order and back) and of stage 2; the short steps
+    // bring a new slope while the previous glide is still retuning.
+    const Step steps[] = { { 1000.0f, 0.707f, 2, 300 }, { 1600.0f, 0.707f, 1, 100 }, { 1650.0f, 3.0f, 3, 100 },
+                           { 900.0f, 3.0f, 3, 400 },    { 2500.0f, 1.0f, 0, 100 },   { 2400.0f, 1.0f, 4, 300 } };
 
     for (const auto highPass : { false, true })
     {
@@ -1043,11 +1054,16 @@ TEST (PassFilter, RetunesLikeTheFrameworkFilterAcrossOrderChanges)
                     module.qRange = step.q;
                     module.slope = static_cast<float> (step.slope);
 
-                    for (int n = 0; n < 1500; ++n, ++i)
+                    for (int n = 0; n < step.frames; ++n, ++i)
                     {
-                        const auto x = noiseAt (i, 0.1f);
-                        const auto expected = reference.process (x, step.freq, step.q, step.slope);
-                        ASSERT_NEAR (module.processSample (x, 0, 0, 1000, 0, 1000), expected, 1.0e-6) << "sample " << i;
+                        // A stereo frame: both cascades run, each between two retunes.
+                        for (const auto channel : { 0, 1 })
+                        {
+                            const auto x = noiseAt (2 * i + channel, 0.1f);
+                            const auto expected = reference.process (x, channel, step.freq, step.q, step.slope);
+                            ASSERT_NEAR (module.processSample (x, channel, 0, 1000, 0, 1000), expected, 1.0e-6)
+                                << "frame " << i << " channel " << channel;
+                        }
                     }
                 }
             });
