@@ -9,13 +9,14 @@ constexpr float levelFloor = 1.0e-8f;
 constexpr float maximumCoefficient = 0.999f;
 
 // Half the width of the band of magnitudes around the threshold's own magnitude, relative to
-// it: 0.1 % is about 0.009 dB, hundreds of times what the rounding of the level's logarithm can
-// move it, so a magnitude outside the band lies on the same side of the threshold whatever that
+// it: 0.1 % is about 0.009 dB, over 80 times the most that the rounding of the level's
+// logarithm (and of the band's own power) can move a level at any threshold the band is used
+// for, so a magnitude outside the band lies on the same side of the threshold whatever that
 // rounding does.
 constexpr float bandHalfWidth = 1.0e-3f;
 
-// Beyond this many decibels from 0 the band's bounds would leave the range of floats; such
-// thresholds decide every sample by its logarithm.
+// Thresholds further than this from 0 dB (far beyond any setting) would bring the band's bounds
+// near the limits of floats, about ±760 dB; they decide every sample by its logarithm.
 constexpr float widestBandThreshold = 600.0f;
 
 float onePoleCoefficient (float timeMs, float sampleRate) noexcept

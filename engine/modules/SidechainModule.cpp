@@ -19,8 +19,8 @@ constexpr float mixOff = 0.005f;
 // comparison is against the same float.
 constexpr float silentVolume = -60.1f;
 
-// value % length (length > 0), with the division skipped for the usual value already in
-// [0, length] (length itself wraps to 0).
+// value % length (length > 0), without the division for the usual values: those from 0 up to
+// length, where length itself wraps to 0.
 int wrapped (int value, int length) noexcept
 {
     if (value >= 0 && value < length)
