@@ -138,6 +138,7 @@ void StutterEngine::prepare (const juce::dsp::ProcessSpec& spec)
     }
 
     sliceFade.prepare (spec.sampleRate, 15);
+    frames.assign (std::max<size_t> (1, spec.maximumBlockSize), Frame {});
 
     updateActiveModules();
     updateLatencyCompensation();
@@ -249,12 +250,31 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
 
     const auto numSamples = block.getNumSamples();
     const auto channels = std::min (block.getNumChannels(), captureBuffer.getNumChannels());
-    const auto capacity = captureBuffer.getNumSamples();
     auto* const* samples = block.getArrayOfWritePointers();
+
+    // In pieces no longer than the frame table, which is sized for the announced block size.
+    const auto pieceLength = static_cast<int> (frames.size());
+    for (int start = 0; start < numSamples; start += pieceLength)
+    {
+        const auto length = std::min (pieceLength, numSamples - start);
+        advanceSlice (samples, channels, start, length);
+        processModules (samples, channels, start, length);
+    }
+
+    if (lastLatencySamples <= 0 && numSamples > 0)
+        updateDisplay (frames[(size_t) ((numSamples - 1) % pieceLength)].slicePosition, refreshPosition - 1);
+
+    if (isModuleActive (ModuleId::limiter))
+        limiter.processBlock (block, capturing ? captureIndex : playIndex, stutterLength, refreshPosition, refreshLength);
+}
+
+void StutterEngine::advanceSlice (float* const* samples, int channels, int start, int length) noexcept
+{
+    const auto capacity = captureBuffer.getNumSamples();
     auto* const* captured = captureBuffer.getArrayOfWritePointers();
     const auto fadeLength = sliceFade.fadeLength;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = start; i < start + length; ++i)
     {
         if (refreshPosition >= refreshLength)
             startCycle();
@@ -293,14 +313,15 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
                 }
             }
 
-            samples[ch][i] = processModuleChain (s, ch, position, refreshPosition, i);
+            samples[ch][i] = s;
         }
 
+        frames[(size_t) (i - start)] = { position, stutterLength, refreshPosition, refreshLength };
+
         // With no latency to compensate the display lines would hand back each value at once,
-        // so only the block's last value needs storing (after the loop).
+        // so then only the block's last value is stored (after the loop).
         if (lastLatencySamples > 0)
             updateDisplay (position, refreshPosition);
-        lastDisplayedPosition = position;
 
         if (capturing)
             ++captureIndex;
@@ -309,12 +330,6 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
 
         ++refreshPosition;
     }
-
-    if (lastLatencySamples <= 0 && numSamples > 0)
-        updateDisplay (lastDisplayedPosition, refreshPosition - 1);
-
-    if (isModuleActive (ModuleId::limiter))
-        limiter.processBlock (block, capturing ? captureIndex : playIndex, stutterLength, refreshPosition, refreshLength);
 }
 
 void StutterEngine::updateDisplay (int slicePosition, int refreshPos) noexcept
@@ -338,67 +353,54 @@ void StutterEngine::updateDisplay (int slicePosition, int refreshPos) noexcept
     }
 }
 
-float StutterEngine::processModuleChain (float sample, int channel, int slicePosition, int refreshPos, int sampleIndex) noexcept
+// The active modules in chain order, each over the whole piece before the next: every module
+// sees the same samples, channels and positions in the same order as it would sample by sample
+// through the chain, since no module reads another's state. Running one module's code over many
+// samples at a time keeps it in the caches and the branch predictor.
+void StutterEngine::processModules (float* const* samples, int channels, int start, int length) noexcept
 {
-    const auto stutterLen = stutterLength;
-    const auto refreshLen = refreshLength;
-    auto s = sample;
-
     const auto flags = activeModules.load (std::memory_order_relaxed);
     if (flags == 0)
-        return s;
+        return;
 
-    auto active = [flags] (ModuleId module) { return (flags & bitOf (module)) != 0; };
+    auto run = [&] (ModuleId module, auto&& processOne)
+    {
+        if ((flags & bitOf (module)) == 0)
+            return;
 
-    if (active (ModuleId::gate))
-        s = gate.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::sidechain))
-        s = sidechain.processSample (s, slicePosition, stutterLen, refreshPos, refreshLen, true, stutterLen, refreshLen);
-    if (active (ModuleId::fade))
-        s = fade.processSample (s, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::lopass))
-        s = lopass.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::hipass))
-        s = hipass.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::telephone))
-        s = telephone.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::saturation))
-        s = saturation.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::distortion))
-        s = distortion.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::exciter))
-        s = exciter.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::bitcrusher))
-        s = bitcrusher.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::lofi))
-        s = lofi.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::vinyl))
-        s = vinyl.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen, sampleIndex);
-    if (active (ModuleId::vibrato))
-        s = vibrato.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::tremolo))
-        s = tremolo.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::tapesim))
-        s = tapesim.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::chorus))
-        s = chorus.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::flanger))
-        s = flanger.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::phaser))
-        s = phaser.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::deesser))
-        s = deesser.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::delay))
-        s = delay.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::reverb))
-        s = reverb.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::spread))
-        s = spread.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
-    if (active (ModuleId::compressor))
-        s = compressor.processSample (s, channel, slicePosition, stutterLen, refreshPos, refreshLen);
+        for (int i = 0; i < length; ++i)
+        {
+            const auto& frame = frames[(size_t) i];
+            for (int ch = 0; ch < channels; ++ch)
+                samples[ch][start + i] = processOne (samples[ch][start + i], ch, frame, start + i);
+        }
+    };
 
-    // The limiter works on the whole block after the sample loop.
-    return s;
+    run (ModuleId::gate, [this] (float s, int ch, const Frame& f, int) { return gate.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::sidechain, [this] (float s, int, const Frame& f, int) { return sidechain.processSample (s, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength, true, f.stutterLength, f.refreshLength); });
+    run (ModuleId::fade, [this] (float s, int, const Frame& f, int) { return fade.processSample (s, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::lopass, [this] (float s, int ch, const Frame& f, int) { return lopass.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::hipass, [this] (float s, int ch, const Frame& f, int) { return hipass.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::telephone, [this] (float s, int ch, const Frame& f, int) { return telephone.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::saturation, [this] (float s, int ch, const Frame& f, int) { return saturation.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::distortion, [this] (float s, int ch, const Frame& f, int) { return distortion.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::exciter, [this] (float s, int ch, const Frame& f, int) { return exciter.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::bitcrusher, [this] (float s, int ch, const Frame& f, int) { return bitcrusher.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::lofi, [this] (float s, int ch, const Frame& f, int) { return lofi.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::vinyl, [this] (float s, int ch, const Frame& f, int index) { return vinyl.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength, index); });
+    run (ModuleId::vibrato, [this] (float s, int ch, const Frame& f, int) { return vibrato.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::tremolo, [this] (float s, int ch, const Frame& f, int) { return tremolo.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::tapesim, [this] (float s, int ch, const Frame& f, int) { return tapesim.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::chorus, [this] (float s, int ch, const Frame& f, int) { return chorus.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::flanger, [this] (float s, int ch, const Frame& f, int) { return flanger.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::phaser, [this] (float s, int ch, const Frame& f, int) { return phaser.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::deesser, [this] (float s, int ch, const Frame& f, int) { return deesser.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::delay, [this] (float s, int ch, const Frame& f, int) { return delay.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::reverb, [this] (float s, int ch, const Frame& f, int) { return reverb.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::spread, [this] (float s, int ch, const Frame& f, int) { return spread.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::compressor, [this] (float s, int ch, const Frame& f, int) { return compressor.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+
+    // The limiter works on the whole block after the other modules.
 }
 
 //==============================================================================

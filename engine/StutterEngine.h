@@ -148,7 +148,8 @@ private:
     void resetModule (ModuleId module) noexcept;
     void applyEffect (int parameterIndex, float value) noexcept;
     void updateDisplay (int slicePosition, int refreshPos) noexcept;
-    float processModuleChain (float sample, int channel, int slicePosition, int refreshPos, int sampleIndex) noexcept;
+    void advanceSlice (float* const* samples, int channels, int start, int length) noexcept;
+    void processModules (float* const* samples, int channels, int start, int length) noexcept;
 
     RelaxedAtomic<float> displayStutterProgress { 0.0f };
     RelaxedAtomic<float> displayRefreshProgress { 0.0f };
@@ -182,7 +183,16 @@ private:
     bool restartPending = false;
     EdgeFade sliceFade;
     int lastLatencySamples = -1;
-    int lastDisplayedPosition = 0;
+
+    // Where each sample of the piece being processed lies in its slice and cycle.
+    struct Frame
+    {
+        int slicePosition = 0;
+        int stutterLength = 0;
+        int refreshPosition = 0;
+        int refreshLength = 0;
+    };
+    std::vector<Frame> frames { Frame {} };
 
     TimingParameters stutterTiming, refreshTiming;
     std::array<Binding, 277> bindings {};
