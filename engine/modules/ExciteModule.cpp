@@ -21,11 +21,11 @@ void ExciteModule::prepare (const juce::dsp::ProcessSpec& spec)
 
 void ExciteModule::reset() noexcept
 {
-    if (sampleRate <= 0.0f)
-        return;
-
     // The sample rate may have changed since the last design.
     designedFor = std::numeric_limits<float>::quiet_NaN();
+
+    if (sampleRate <= 0.0f)
+        return;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
