@@ -33,6 +33,14 @@ struct PeriodPositions
     int refreshLength = 0;
 };
 
+// The per-sample helpers below run dozens of times per sample; some compilers decline to
+// inline them into the larger modules on their own.
+#if defined(_MSC_VER)
+ #define RIVETFALL_ALWAYS_INLINE __forceinline
+#else
+ #define RIVETFALL_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#endif
+
 namespace modulesupport
 {
 constexpr float glideTolerance = 0.001f;
@@ -84,7 +92,7 @@ class OnDemand
 public:
     explicit OnDemand (Compute computeToUse) noexcept : compute (computeToUse) {}
 
-    float operator()() noexcept
+    RIVETFALL_ALWAYS_INLINE float operator()() noexcept
     {
         if (! known)
         {
@@ -103,7 +111,7 @@ private:
 // The glide with the progress computed only when the setting actually glides; the result is
 // the same as with the progress computed beforehand.
 template <typename Compute>
-float glide (const Setting& value, const Setting& rangeValue, OnDemand<Compute>& progress) noexcept
+RIVETFALL_ALWAYS_INLINE float glide (const Setting& value, const Setting& rangeValue, OnDemand<Compute>& progress) noexcept
 {
     const auto v = value.load();
     const auto r = rangeValue.load();
