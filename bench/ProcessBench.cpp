@@ -89,7 +89,8 @@ struct Rig
 
 void reportRealTimeFactor (benchmark::State& state)
 {
-    state.counters["realtime_x"] = benchmark::Counter (blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter (blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void processBlocks (benchmark::State& state, Rig& rig)
@@ -168,16 +169,20 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("Process/allModules/noGlide", allModules, false);
     benchmark::RegisterBenchmark ("Process/allModules/gliding", allModules, true);
     benchmark::RegisterBenchmark ("Process/oneParameterChangePerBlock", parameterChangePerBlock);
-    benchmark::RegisterBenchmark ("Transfer/updateEngineParameters", updateEngineParameters)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("Transfer/updateEngineParameters", updateEngineParameters)
+        ->Unit (benchmark::kMicrosecond);
 
     for (const auto gliding : { true, false })
         for (int m = 0; m < numModules; ++m)
-            benchmark::RegisterBenchmark ((juce::String ("Process/alone/") + (gliding ? "gliding/" : "steady/") + moduleName ((ModuleId) m)).toRawUTF8(),
-                                          moduleAlone, m, gliding);
+            benchmark::RegisterBenchmark (
+                (juce::String ("Process/alone/") + (gliding ? "gliding/" : "steady/") + moduleName ((ModuleId) m))
+                    .toRawUTF8(),
+                moduleAlone, m, gliding);
 
     for (int m = 0; m < numModules; ++m)
-        benchmark::RegisterBenchmark ((juce::String ("Process/silenceAfterBurst/") + moduleName ((ModuleId) m)).toRawUTF8(),
-                                      silenceAfterBurst, m);
+        benchmark::RegisterBenchmark (
+            (juce::String ("Process/silenceAfterBurst/") + moduleName ((ModuleId) m)).toRawUTF8(), silenceAfterBurst,
+            m);
 
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -19,7 +19,8 @@ struct EdgeFade
         auto y = x;
 
         if (position < fadeLength)
-            y = x * std::sin (std::clamp (static_cast<float> (position) / static_cast<float> (fadeLength), 0.0f, 1.0f) * halfPi);
+            y = x * std::sin (std::clamp (static_cast<float> (position) / static_cast<float> (fadeLength), 0.0f, 1.0f) *
+                              halfPi);
         else if (position > length - fadeLength)
             y = x * fadeOutGain (position, length);
 

@@ -138,7 +138,8 @@ bool StutterEngine::activateModuleForParameter (int parameterIndex)
         return false;
 
     const auto& info = parameterTable()[(size_t) parameterIndex];
-    if (info.module < 0 || info.conversion == EngineConversion::anyNonZero || info.conversion == EngineConversion::aboveHalf)
+    if (info.module < 0 || info.conversion == EngineConversion::anyNonZero ||
+        info.conversion == EngineConversion::aboveHalf)
         return false;
 
     const auto module = static_cast<ModuleId> (info.module);

@@ -12,7 +12,10 @@ enum class ModuleId : int
 
 constexpr int numModules = 24;
 
-constexpr int indexOf (ModuleId module) noexcept { return static_cast<int> (module); }
+constexpr int indexOf (ModuleId module) noexcept
+{
+    return static_cast<int> (module);
+}
 
 // The module's parameter prefix, which is also its member name in the engine ("gate").
 const char* moduleName (ModuleId module) noexcept;

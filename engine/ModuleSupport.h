@@ -36,9 +36,9 @@ struct PeriodPositions
 // The per-sample helpers below run dozens of times per sample; some compilers decline to
 // inline them into the larger modules on their own.
 #if defined(_MSC_VER)
- #define RIVETFALL_ALWAYS_INLINE __forceinline
+#define RIVETFALL_ALWAYS_INLINE __forceinline
 #else
- #define RIVETFALL_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#define RIVETFALL_ALWAYS_INLINE inline __attribute__ ((always_inline))
 #endif
 
 namespace modulesupport
@@ -111,7 +111,8 @@ private:
 // The glide with the progress computed only when the setting actually glides; the result is
 // the same as with the progress computed beforehand.
 template <typename Compute>
-RIVETFALL_ALWAYS_INLINE float glide (const Setting& value, const Setting& rangeValue, OnDemand<Compute>& progress) noexcept
+RIVETFALL_ALWAYS_INLINE float glide (const Setting& value, const Setting& rangeValue,
+                                     OnDemand<Compute>& progress) noexcept
 {
     const auto v = value.load();
     const auto r = rangeValue.load();

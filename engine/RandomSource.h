@@ -12,10 +12,7 @@ public:
     explicit RandomSource (std::uint64_t seed) noexcept;
 
     // Uniform in [0, 1).
-    float nextFloat() noexcept
-    {
-        return static_cast<float> (nextBits() >> 40) * (1.0f / 16777216.0f);
-    }
+    float nextFloat() noexcept { return static_cast<float> (nextBits() >> 40) * (1.0f / 16777216.0f); }
 
     // Uniform in [-1, 1).
     float nextBipolar() noexcept { return 2.0f * nextFloat() - 1.0f; }

@@ -173,8 +173,8 @@ int StutterEngine::lengthInSamples (const TimingParameters& timing) const noexce
 
     const auto sync = timing.sync->load() > 0.5f;
     const auto index = std::clamp (truncateToInt (timing.bpm->load()), 0, 24);
-    const auto seconds = sync ? (60.0f / std::max (lastBpm, 1.0f)) * divisionBeats[(size_t) index]
-                              : timing.free->load() / 1000.0f;
+    const auto seconds =
+        sync ? (60.0f / std::max (lastBpm, 1.0f)) * divisionBeats[(size_t) index] : timing.free->load() / 1000.0f;
     return std::max (1, truncateToInt (seconds * sampleRate));
 }
 
@@ -265,7 +265,8 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
         updateDisplay (frames[(size_t) ((numSamples - 1) % pieceLength)].slicePosition, refreshPosition - 1);
 
     if (isModuleActive (ModuleId::limiter))
-        limiter.processBlock (block, capturing ? captureIndex : playIndex, stutterLength, refreshPosition, refreshLength);
+        limiter.processBlock (block, capturing ? captureIndex : playIndex, stutterLength, refreshPosition,
+                              refreshLength);
 }
 
 void StutterEngine::advanceSlice (float* const* samples, int channels, int start, int length) noexcept
@@ -307,8 +308,8 @@ void StutterEngine::advanceSlice (float* const* samples, int channels, int start
 
                 if (! capturing && refreshPosition > refreshLength - fadeLength)
                 {
-                    const auto into = static_cast<float> (refreshPosition - (refreshLength - fadeLength))
-                                      / static_cast<float> (fadeLength);
+                    const auto into = static_cast<float> (refreshPosition - (refreshLength - fadeLength)) /
+                                      static_cast<float> (fadeLength);
                     s *= std::cos (std::clamp (into, 0.0f, 1.0f) * halfPi);
                 }
             }
@@ -334,10 +335,14 @@ void StutterEngine::advanceSlice (float* const* samples, int channels, int start
 
 void StutterEngine::updateDisplay (int slicePosition, int refreshPos) noexcept
 {
-    const auto sliceProgress = stutterLength == 0 ? 0.0f
-                                                  : std::clamp (static_cast<float> (slicePosition) / static_cast<float> (stutterLength), 0.0f, 1.0f);
-    const auto cycleProgress = refreshLength == 0 ? 0.0f
-                                                  : std::clamp (static_cast<float> (refreshPos) / static_cast<float> (refreshLength), 0.0f, 1.0f);
+    const auto sliceProgress =
+        stutterLength == 0
+            ? 0.0f
+            : std::clamp (static_cast<float> (slicePosition) / static_cast<float> (stutterLength), 0.0f, 1.0f);
+    const auto cycleProgress =
+        refreshLength == 0
+            ? 0.0f
+            : std::clamp (static_cast<float> (refreshPos) / static_cast<float> (refreshLength), 0.0f, 1.0f);
 
     if (lastLatencySamples > 0)
     {
@@ -376,29 +381,98 @@ void StutterEngine::processModules (float* const* samples, int channels, int sta
         }
     };
 
-    run (ModuleId::gate, [this] (float s, int ch, const Frame& f, int) { return gate.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::sidechain, [this] (float s, int, const Frame& f, int) { return sidechain.processSample (s, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength, true, f.stutterLength, f.refreshLength); });
-    run (ModuleId::fade, [this] (float s, int, const Frame& f, int) { return fade.processSample (s, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::lopass, [this] (float s, int ch, const Frame& f, int) { return lopass.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::hipass, [this] (float s, int ch, const Frame& f, int) { return hipass.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::telephone, [this] (float s, int ch, const Frame& f, int) { return telephone.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::saturation, [this] (float s, int ch, const Frame& f, int) { return saturation.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::distortion, [this] (float s, int ch, const Frame& f, int) { return distortion.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::exciter, [this] (float s, int ch, const Frame& f, int) { return exciter.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::bitcrusher, [this] (float s, int ch, const Frame& f, int) { return bitcrusher.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::lofi, [this] (float s, int ch, const Frame& f, int) { return lofi.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::vinyl, [this] (float s, int ch, const Frame& f, int index) { return vinyl.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength, index); });
-    run (ModuleId::vibrato, [this] (float s, int ch, const Frame& f, int) { return vibrato.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::tremolo, [this] (float s, int ch, const Frame& f, int) { return tremolo.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::tapesim, [this] (float s, int ch, const Frame& f, int) { return tapesim.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::chorus, [this] (float s, int ch, const Frame& f, int) { return chorus.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::flanger, [this] (float s, int ch, const Frame& f, int) { return flanger.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::phaser, [this] (float s, int ch, const Frame& f, int) { return phaser.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::deesser, [this] (float s, int ch, const Frame& f, int) { return deesser.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::delay, [this] (float s, int ch, const Frame& f, int) { return delay.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::reverb, [this] (float s, int ch, const Frame& f, int) { return reverb.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::spread, [this] (float s, int ch, const Frame& f, int) { return spread.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::compressor, [this] (float s, int ch, const Frame& f, int) { return compressor.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::gate, [this] (float s, int ch, const Frame& f, int)
+         { return gate.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::sidechain,
+         [this] (float s, int, const Frame& f, int)
+         {
+             return sidechain.processSample (s, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength,
+                                             true, f.stutterLength, f.refreshLength);
+         });
+    run (ModuleId::fade, [this] (float s, int, const Frame& f, int)
+         { return fade.processSample (s, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::lopass,
+         [this] (float s, int ch, const Frame& f, int) {
+             return lopass.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::hipass,
+         [this] (float s, int ch, const Frame& f, int) {
+             return hipass.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::telephone,
+         [this] (float s, int ch, const Frame& f, int) {
+             return telephone.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
+                                             f.refreshLength);
+         });
+    run (ModuleId::saturation,
+         [this] (float s, int ch, const Frame& f, int) {
+             return saturation.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
+                                              f.refreshLength);
+         });
+    run (ModuleId::distortion,
+         [this] (float s, int ch, const Frame& f, int) {
+             return distortion.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
+                                              f.refreshLength);
+         });
+    run (ModuleId::exciter,
+         [this] (float s, int ch, const Frame& f, int) {
+             return exciter.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::bitcrusher,
+         [this] (float s, int ch, const Frame& f, int) {
+             return bitcrusher.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
+                                              f.refreshLength);
+         });
+    run (ModuleId::lofi, [this] (float s, int ch, const Frame& f, int)
+         { return lofi.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::vinyl,
+         [this] (float s, int ch, const Frame& f, int index) {
+             return vinyl.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength,
+                                         index);
+         });
+    run (ModuleId::vibrato,
+         [this] (float s, int ch, const Frame& f, int) {
+             return vibrato.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::tremolo,
+         [this] (float s, int ch, const Frame& f, int) {
+             return tremolo.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::tapesim,
+         [this] (float s, int ch, const Frame& f, int) {
+             return tapesim.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::chorus,
+         [this] (float s, int ch, const Frame& f, int) {
+             return chorus.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::flanger,
+         [this] (float s, int ch, const Frame& f, int) {
+             return flanger.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::phaser,
+         [this] (float s, int ch, const Frame& f, int) {
+             return phaser.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::deesser,
+         [this] (float s, int ch, const Frame& f, int) {
+             return deesser.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::delay, [this] (float s, int ch, const Frame& f, int)
+         { return delay.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
+    run (ModuleId::reverb,
+         [this] (float s, int ch, const Frame& f, int) {
+             return reverb.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::spread,
+         [this] (float s, int ch, const Frame& f, int) {
+             return spread.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
+         });
+    run (ModuleId::compressor,
+         [this] (float s, int ch, const Frame& f, int) {
+             return compressor.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
+                                              f.refreshLength);
+         });
 
     // The limiter works on the whole block after the other modules.
 }
@@ -423,11 +497,12 @@ bool StutterEngine::prepareModule (ModuleId module) noexcept
 
 void StutterEngine::resetModule (ModuleId module) noexcept
 {
-    visitModule (*this, module, [] (auto& m)
-    {
-        if constexpr (HasReset<std::decay_t<decltype (m)>>::value)
-            m.reset();
-    });
+    visitModule (*this, module,
+                 [] (auto& m)
+                 {
+                     if constexpr (HasReset<std::decay_t<decltype (m)>>::value)
+                         m.reset();
+                 });
 }
 
 void StutterEngine::resetActiveModules() noexcept

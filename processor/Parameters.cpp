@@ -9,25 +9,87 @@ namespace
 constexpr float unbounded = std::numeric_limits<float>::infinity();
 
 #define RIVETFALL_INFO_GLOBAL(id, name, kind, mn, mx, st, def) \
-    ParameterInfo { #id, name, ParameterKind::kind, mn, mx, st, def, ParameterScale::linear, -1, false, false, \
-                    EngineConversion::notPassed, 0.0f, 0.0f, EngineEffect::none },
+    ParameterInfo { #id, \
+                    name, \
+                    ParameterKind::kind, \
+                    mn, \
+                    mx, \
+                    st, \
+                    def, \
+                    ParameterScale::linear, \
+                    -1, \
+                    false, \
+                    false, \
+                    EngineConversion::notPassed, \
+                    0.0f, \
+                    0.0f, \
+                    EngineEffect::none },
 #define RIVETFALL_INFO_FOLLOW(module, suffix, name, rule) \
-    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), name, ParameterKind::choice, 0, 1, 1, 0, ParameterScale::linear, \
-                    indexOf (ModuleId::module), false, false, EngineConversion::rule, 0.0f, 1.0f, EngineEffect::none },
+    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), \
+                    name, \
+                    ParameterKind::choice, \
+                    0, \
+                    1, \
+                    1, \
+                    0, \
+                    ParameterScale::linear, \
+                    indexOf (ModuleId::module), \
+                    false, \
+                    false, \
+                    EngineConversion::rule, \
+                    0.0f, \
+                    1.0f, \
+                    EngineEffect::none },
 #define RIVETFALL_INFO_PAIR(module, suffix, member, name, mn, mx, st, def, sc, lo, hi, role, eff, twinEff) \
-    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), name, ParameterKind::continuous, mn, mx, st, def, ParameterScale::sc, \
-                    indexOf (ModuleId::module), false, std::string_view (#role) == "activity", EngineConversion::bounded, lo, hi, \
+    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), \
+                    name, \
+                    ParameterKind::continuous, \
+                    mn, \
+                    mx, \
+                    st, \
+                    def, \
+                    ParameterScale::sc, \
+                    indexOf (ModuleId::module), \
+                    false, \
+                    std::string_view (#role) == "activity", \
+                    EngineConversion::bounded, \
+                    lo, \
+                    hi, \
                     EngineEffect::eff }, \
-    ParameterInfo { RIVETFALL_TWIN_ID_STRING (module, suffix), name " Range", ParameterKind::continuous, mn, mx, st, def, \
-                    ParameterScale::sc, indexOf (ModuleId::module), true, false, EngineConversion::bounded, lo, hi, \
-                    EngineEffect::twinEff },
+        ParameterInfo { RIVETFALL_TWIN_ID_STRING (module, suffix), \
+                        name " Range", \
+                        ParameterKind::continuous, \
+                        mn, \
+                        mx, \
+                        st, \
+                        def, \
+                        ParameterScale::sc, \
+                        indexOf (ModuleId::module), \
+                        true, \
+                        false, \
+                        EngineConversion::bounded, \
+                        lo, \
+                        hi, \
+                        EngineEffect::twinEff },
 #define RIVETFALL_INFO_SELECTOR(module, suffix, member, name, mn, mx, def, lo, hi, conv) \
-    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), name, ParameterKind::continuous, mn, mx, 1, def, ParameterScale::linear, \
-                    indexOf (ModuleId::module), false, false, EngineConversion::conv, lo, hi, EngineEffect::none },
+    ParameterInfo { RIVETFALL_ID_STRING (module, suffix), \
+                    name, \
+                    ParameterKind::continuous, \
+                    mn, \
+                    mx, \
+                    1, \
+                    def, \
+                    ParameterScale::linear, \
+                    indexOf (ModuleId::module), \
+                    false, \
+                    false, \
+                    EngineConversion::conv, \
+                    lo, \
+                    hi, \
+                    EngineEffect::none },
 
-constexpr std::array<ParameterInfo, numParameters> table { {
-    RIVETFALL_PARAMETERS (RIVETFALL_INFO_GLOBAL, RIVETFALL_INFO_FOLLOW, RIVETFALL_INFO_PAIR, RIVETFALL_INFO_SELECTOR)
-} };
+constexpr std::array<ParameterInfo, numParameters> table { { RIVETFALL_PARAMETERS (
+    RIVETFALL_INFO_GLOBAL, RIVETFALL_INFO_FOLLOW, RIVETFALL_INFO_PAIR, RIVETFALL_INFO_SELECTOR) } };
 
 #undef RIVETFALL_INFO_GLOBAL
 #undef RIVETFALL_INFO_FOLLOW
@@ -97,8 +159,7 @@ juce::NormalisableRange<float> makeLogRange (float start, float end)
     const auto k = std::log (end / start);
 
     juce::NormalisableRange<float> range {
-        start, end,
-        [k] (float rangeStart, float, float normalised) { return rangeStart * std::exp (k * normalised); },
+        start, end, [k] (float rangeStart, float, float normalised) { return rangeStart * std::exp (k * normalised); },
         [k] (float rangeStart, float, float value) { return std::log (value / rangeStart) / k; }
     };
     return range;

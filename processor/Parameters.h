@@ -11,7 +11,8 @@
 namespace ParamIDs
 {
 #define RIVETFALL_ID_GLOBAL(id, name, kind, mn, mx, st, def) inline const juce::String id { #id };
-#define RIVETFALL_ID_FOLLOW(module, suffix, name, rule) inline const juce::String module##suffix { RIVETFALL_ID_STRING (module, suffix) };
+#define RIVETFALL_ID_FOLLOW(module, suffix, name, rule) \
+    inline const juce::String module##suffix { RIVETFALL_ID_STRING (module, suffix) };
 #define RIVETFALL_ID_PAIR(module, suffix, member, name, mn, mx, st, def, scale, lo, hi, role, effect, twinEffect) \
     inline const juce::String module##suffix { RIVETFALL_ID_STRING (module, suffix) }; \
     inline const juce::String module##suffix##Range { RIVETFALL_TWIN_ID_STRING (module, suffix) };
@@ -51,8 +52,8 @@ namespace ParamIndex
 #define RIVETFALL_INDEX_SELECTOR(module, suffix, member, name, mn, mx, def, lo, hi, conversion) module##suffix,
 enum : int
 {
-    RIVETFALL_PARAMETERS (RIVETFALL_INDEX_GLOBAL, RIVETFALL_INDEX_FOLLOW, RIVETFALL_INDEX_PAIR, RIVETFALL_INDEX_SELECTOR)
-    count
+    RIVETFALL_PARAMETERS (RIVETFALL_INDEX_GLOBAL, RIVETFALL_INDEX_FOLLOW, RIVETFALL_INDEX_PAIR,
+                          RIVETFALL_INDEX_SELECTOR) count
 };
 #undef RIVETFALL_INDEX_GLOBAL
 #undef RIVETFALL_INDEX_FOLLOW

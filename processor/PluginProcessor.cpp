@@ -49,8 +49,7 @@ QNRivetfallAudioProcessor::QNRivetfallAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMETERS", createParameterLayout()),
-      engine (&apvts)
+      apvts (*this, nullptr, "PARAMETERS", createParameterLayout()), engine (&apvts)
 {
     for (size_t i = 0; i < rawValues.size(); ++i)
         rawValues[i] = apvts.getRawParameterValue (parameterTable()[i].id);
@@ -68,9 +67,9 @@ QNRivetfallAudioProcessor::~QNRivetfallAudioProcessor()
 // Layout order, except that the timing parameters are registered free time, division, sync.
 std::vector<juce::String> QNRivetfallAudioProcessor::listenerOrder()
 {
-    std::vector<juce::String> ids { ParamIDs::pageNum,        ParamIDs::input,          ParamIDs::mix,
-                                    ParamIDs::output,         ParamIDs::stutterTimeFree, ParamIDs::stutterTimeBpm,
-                                    ParamIDs::stutterSync,    ParamIDs::refreshTimeFree, ParamIDs::refreshTimeBpm,
+    std::vector<juce::String> ids { ParamIDs::pageNum,     ParamIDs::input,           ParamIDs::mix,
+                                    ParamIDs::output,      ParamIDs::stutterTimeFree, ParamIDs::stutterTimeBpm,
+                                    ParamIDs::stutterSync, ParamIDs::refreshTimeFree, ParamIDs::refreshTimeBpm,
                                     ParamIDs::refreshSync };
 
     for (size_t i = numGlobalParameters; i < (size_t) numParameters; ++i)
@@ -106,7 +105,8 @@ void QNRivetfallAudioProcessor::processBlock (juce::AudioBuffer<float>& block, j
     juce::ScopedNoDenormals noDenormals;
 
     const auto numSamples = block.getNumSamples();
-    for (auto ch = getTotalNumInputChannels(); ch < std::min (getTotalNumOutputChannels(), block.getNumChannels()); ++ch)
+    for (auto ch = getTotalNumInputChannels(); ch < std::min (getTotalNumOutputChannels(), block.getNumChannels());
+         ++ch)
         block.clear (ch, 0, numSamples);
 
     applyGainDb (block, inputGainDb);

@@ -13,8 +13,7 @@
 
 // The host-facing processor: parameters and state, the bus rule, and the frame around the
 // engine (input gain, levels, dry copy, freeze start, dry/wet mix, output gain).
-class QNRivetfallAudioProcessor : public juce::AudioProcessor,
-                                  public juce::AudioProcessorValueTreeState::Listener
+class QNRivetfallAudioProcessor : public juce::AudioProcessor, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     QNRivetfallAudioProcessor();

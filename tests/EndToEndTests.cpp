@@ -48,8 +48,8 @@ void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
 {
     file.deleteFile();
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (file.createOutputStream().release(), sampleRate, (unsigned) audio.getNumChannels(), 32, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+        file.createOutputStream().release(), sampleRate, (unsigned) audio.getNumChannels(), 32, {}, 0));
     ASSERT_NE (writer, nullptr);
     writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
@@ -128,8 +128,9 @@ TEST_F (RenderTool, RendersItsOwnLoopByDefault)
     // The summary line gives the input's and the output's levels: "input RMS a peak b, output RMS c peak d".
     auto levels = [] (const juce::String& line)
     {
-        return std::make_pair (line.fromFirstOccurrenceOf ("input ", false, false).upToFirstOccurrenceOf (",", false, false),
-                               line.fromFirstOccurrenceOf ("output ", false, false).trim());
+        return std::make_pair (
+            line.fromFirstOccurrenceOf ("input ", false, false).upToFirstOccurrenceOf (",", false, false),
+            line.fromFirstOccurrenceOf ("output ", false, false).trim());
     };
 
     const auto playing = render ({ "--out", path ("demo.wav"), "--bpm", "100", "--block", "300" });

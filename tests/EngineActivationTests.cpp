@@ -84,7 +84,8 @@ TEST (ModuleActivation, ActivitySetMembersSwitchTheirModuleOnPastTheTolerance)
             if (! info->inActivitySet)
             {
                 // Range twins, selectors and the other controls never switch a module on.
-                harness.set (info->id, p.getNormalisableRange().convertFrom0to1 (p.getDefaultValue() < 0.5f ? 1.0f : 0.0f));
+                harness.set (info->id,
+                             p.getNormalisableRange().convertFrom0to1 (p.getDefaultValue() < 0.5f ? 1.0f : 0.0f));
                 EXPECT_FALSE (engine.isModuleActive (module));
                 continue;
             }
@@ -361,7 +362,7 @@ TEST (ParameterTransfer, EveryChangeReappliesAllValues)
 {
     ProcessorHarness harness;
     auto& e = harness.processor->getEngine();
-    e.gate.mix = 33.0f;       // not what the parameter holds
+    e.gate.mix = 33.0f;         // not what the parameter holds
     harness.set ("pageNum", 4); // the page alone is not passed on, but triggers a full pass
     EXPECT_EQ (e.gate.mix.load(), 0.0f);
 }

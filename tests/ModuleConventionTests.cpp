@@ -39,9 +39,9 @@ TEST (ModuleConventions, GlideTowardsTheRangeValue)
     };
 
     const Case cases[] = {
-        { -30.0f, -30.0009f, 0.9f, -30.0f },            // within the tolerance: no glide at all
-        { -30.0f, -10.0f, 0.0f, -30.0f },               // the period's first sample
-        { -30.0f, -10.0f, 0.5f, -20.0f },               //
+        { -30.0f, -30.0009f, 0.9f, -30.0f },           // within the tolerance: no glide at all
+        { -30.0f, -10.0f, 0.0f, -30.0f },              // the period's first sample
+        { -30.0f, -10.0f, 0.5f, -20.0f },              //
         { -30.0f, -10.0f, 999.0f / 1000.0f, -10.02f }, // the last sample never reaches the range value
         { 0.0f, 100.0f, 0.25f, 25.0f },
         { 100.0f, 0.0f, 0.25f, 75.0f },
@@ -129,9 +129,8 @@ TEST_F (FadeModuleTest, EachCurveShapesTheGlide)
     };
 
     const Case cases[] = {
-        { 0, 5000, 0.5 },       { 1, 5000, 0.25 },       { 1.9f, 5000, 0.25 }, // truncated to 1
-        { 2, 2500, 0.1464466 }, { 2, 5000, 0.5 },        { 2, 7500, 0.8535534 },
-        { 0, 2500, 0.25 },      { 1, 7500, 0.5625 },
+        { 0, 5000, 0.5 },       { 1, 5000, 0.25 }, { 1.9f, 5000, 0.25 }, // truncated to 1
+        { 2, 2500, 0.1464466 }, { 2, 5000, 0.5 },  { 2, 7500, 0.8535534 }, { 0, 2500, 0.25 }, { 1, 7500, 0.5625 },
     };
 
     for (const auto& c : cases)
@@ -156,7 +155,8 @@ TEST_F (FadeModuleTest, EdgesOfTheFollowedPeriodAreFaded)
 
     // Following the refresh cycle the fade-out applies twice: cos squared.
     fade.followMode = 1;
-    EXPECT_NEAR (at (0, 0.5f, 39900), 0.5 * std::pow (std::cos ((39900.0 - (40000 - 441)) / 441.0 * halfPi), 2.0), 1e-6);
+    EXPECT_NEAR (at (0, 0.5f, 39900), 0.5 * std::pow (std::cos ((39900.0 - (40000 - 441)) / 441.0 * halfPi), 2.0),
+                 1e-6);
     EXPECT_EQ (at (0, 0.5f, 20000), 0.5f); // slice edges are no longer faded
 }
 

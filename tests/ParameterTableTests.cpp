@@ -7,10 +7,10 @@
 
 namespace
 {
-const char* const modulePrefixes[] = { "gate",    "sidechain", "fade",       "lopass",  "hipass",     "telephone",
-                                       "saturation", "distortion", "exciter", "bitcrusher", "lofi",   "vinyl",
-                                       "vibrato", "tremolo",   "tapesim",    "chorus",  "flanger",    "phaser",
-                                       "deesser", "delay",     "reverb",     "spread",  "compressor", "limiter" };
+const char* const modulePrefixes[] = { "gate",       "sidechain",  "fade",    "lopass",     "hipass",     "telephone",
+                                       "saturation", "distortion", "exciter", "bitcrusher", "lofi",       "vinyl",
+                                       "vibrato",    "tremolo",    "tapesim", "chorus",     "flanger",    "phaser",
+                                       "deesser",    "delay",      "reverb",  "spread",     "compressor", "limiter" };
 
 // The display name the naming rule gives an ID: the module word, then the control word.
 juce::String expectedModuleName (const juce::String& prefix, juce::String suffix)
@@ -19,12 +19,10 @@ juce::String expectedModuleName (const juce::String& prefix, juce::String suffix
     if (isTwin)
         suffix = suffix.dropLastCharacters (5);
 
-    static const std::map<juce::String, juce::String> renamed { { "Vol", "Volume" },
-                                                                { "Freq", "Frequency" },
-                                                                { "Amt", "Amount" },
-                                                                { "PreDelay", "Pre-Delay" },
-                                                                { "PingPong", "Ping Pong" },
-                                                                { "PingPongDirection", "Ping Pong Direction" } };
+    static const std::map<juce::String, juce::String> renamed {
+        { "Vol", "Volume" },         { "Freq", "Frequency" },     { "Amt", "Amount" },
+        { "PreDelay", "Pre-Delay" }, { "PingPong", "Ping Pong" }, { "PingPongDirection", "Ping Pong Direction" }
+    };
     const auto found = renamed.find (suffix);
     const auto control = found != renamed.end() ? found->second : suffix;
     return prefix.substring (0, 1).toUpperCase() + prefix.substring (1) + " " + control + (isTwin ? " Range" : "");
@@ -41,10 +39,7 @@ protected:
         return *dynamic_cast<juce::RangedAudioParameter*> (parameters[index]);
     }
 
-    juce::RangedAudioParameter& parameter (const juce::String& id) const
-    {
-        return *processor.apvts.getParameter (id);
-    }
+    juce::RangedAudioParameter& parameter (const juce::String& id) const { return *processor.apvts.getParameter (id); }
 };
 } // namespace
 
@@ -135,8 +130,8 @@ TEST_F (ParameterLayout, ModuleParametersFollowTheNamingAndTwinRules)
         ++index;
 
         juce::StringArray suffixes;
-        while (index < parameters.size() && parameter (index).getParameterID().startsWith (prefix)
-               && ! parameter (index).getParameterID().endsWith ("Follow"))
+        while (index < parameters.size() && parameter (index).getParameterID().startsWith (prefix) &&
+               ! parameter (index).getParameterID().endsWith ("Follow"))
         {
             const auto& p = parameter (index);
             const auto suffix = p.getParameterID().substring ((int) std::strlen (prefix));
@@ -190,24 +185,42 @@ TEST_F (ParameterLayout, ModuleControlsHaveTheirRangesAndDefaults)
     };
 
     const Row rows[] = {
-        { "gateThreshold", -60, 0, 0.01f, -30 },   { "gateAttack", 1, 100, 0.1f, 1 },
-        { "gateRelease", 10, 500, 1, 50 },         { "sidechainVol", -60.1f, 0, 0.01f, 0 },
-        { "sidechainShape", 0, 6, 1, 0 },          { "fadeVol", -60.1f, 0, 0.01f, 0 },
-        { "fadeVolRange", -60.1f, 0, 0.01f, 0 },   { "fadeCurve", 0, 2, 1, 2 },
-        { "lopassQ", 0.1f, 18, 0.01f, 0.707f },    { "lopassSlope", 0, 4, 1, 0 },
-        { "telephonePeak", 0, 100, 0.01f, 50 },    { "saturationWarmth", 0, 100, 0.01f, 50 },
-        { "distortionTone", 0, 100, 0.01f, 50 },   { "exciterAmt", 0, 100, 0.01f, 50 },
-        { "bitcrusherBit", 1, 16, 1, 16 },         { "vinylAge", 0, 100, 0.01f, 50 },
-        { "vibratoRate", 0.1f, 10, 0.01f, 1 },     { "tremoloSpeed", 0.1f, 20, 0.01f, 4 },
-        { "tapesimWow", 0, 100, 0.01f, 25 },       { "chorusDepth", 0, 100, 0.01f, 30 },
-        { "chorusRate", 0.1f, 5, 0.01f, 0.6f },    { "flangerFeedback", -0.95f, 0.95f, 0.01f, 0 },
-        { "phaserOrder", 0, 5, 1, 2 },             { "deesserThreshold", -50, 0, 0.01f, -20 },
-        { "delayTime", 10, 2000, 1, 250 },         { "delayFeedback", 0, 0.95f, 0.01f, 0.3f },
-        { "delayPingPong", 0, 1, 1, 0 },           { "reverbTail", 0.1f, 20, 0.01f, 2 },
-        { "reverbPreDelay", 0, 250, 1, 0 },        { "reverbDiffuse", 0, 100, 0.01f, 70 },
-        { "spreadWidth", 0, 100, 0.01f, 100 },     { "compressorRatio", 1, 20, 0.1f, 4 },
-        { "compressorAttack", 0.1f, 100, 0.1f, 1 }, { "compressorRelease", 1, 1000, 1, 100 },
-        { "limiterThreshold", -24, 0, 0.01f, -3 }, { "limiterRelease", 1, 100, 1, 10 },
+        { "gateThreshold", -60, 0, 0.01f, -30 },
+        { "gateAttack", 1, 100, 0.1f, 1 },
+        { "gateRelease", 10, 500, 1, 50 },
+        { "sidechainVol", -60.1f, 0, 0.01f, 0 },
+        { "sidechainShape", 0, 6, 1, 0 },
+        { "fadeVol", -60.1f, 0, 0.01f, 0 },
+        { "fadeVolRange", -60.1f, 0, 0.01f, 0 },
+        { "fadeCurve", 0, 2, 1, 2 },
+        { "lopassQ", 0.1f, 18, 0.01f, 0.707f },
+        { "lopassSlope", 0, 4, 1, 0 },
+        { "telephonePeak", 0, 100, 0.01f, 50 },
+        { "saturationWarmth", 0, 100, 0.01f, 50 },
+        { "distortionTone", 0, 100, 0.01f, 50 },
+        { "exciterAmt", 0, 100, 0.01f, 50 },
+        { "bitcrusherBit", 1, 16, 1, 16 },
+        { "vinylAge", 0, 100, 0.01f, 50 },
+        { "vibratoRate", 0.1f, 10, 0.01f, 1 },
+        { "tremoloSpeed", 0.1f, 20, 0.01f, 4 },
+        { "tapesimWow", 0, 100, 0.01f, 25 },
+        { "chorusDepth", 0, 100, 0.01f, 30 },
+        { "chorusRate", 0.1f, 5, 0.01f, 0.6f },
+        { "flangerFeedback", -0.95f, 0.95f, 0.01f, 0 },
+        { "phaserOrder", 0, 5, 1, 2 },
+        { "deesserThreshold", -50, 0, 0.01f, -20 },
+        { "delayTime", 10, 2000, 1, 250 },
+        { "delayFeedback", 0, 0.95f, 0.01f, 0.3f },
+        { "delayPingPong", 0, 1, 1, 0 },
+        { "reverbTail", 0.1f, 20, 0.01f, 2 },
+        { "reverbPreDelay", 0, 250, 1, 0 },
+        { "reverbDiffuse", 0, 100, 0.01f, 70 },
+        { "spreadWidth", 0, 100, 0.01f, 100 },
+        { "compressorRatio", 1, 20, 0.1f, 4 },
+        { "compressorAttack", 0.1f, 100, 0.1f, 1 },
+        { "compressorRelease", 1, 1000, 1, 100 },
+        { "limiterThreshold", -24, 0, 0.01f, -3 },
+        { "limiterRelease", 1, 100, 1, 10 },
     };
 
     for (const auto& row : rows)

@@ -234,7 +234,8 @@ protected:
         const auto boundary = firstProcessed < 0 ? 512 : firstProcessed;
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (frozenBlock.getSample (ch, i), i < boundary ? input.getSample (ch, i) : referenceBlock.getSample (ch, i))
+                ASSERT_EQ (frozenBlock.getSample (ch, i),
+                           i < boundary ? input.getSample (ch, i) : referenceBlock.getSample (ch, i))
                     << "at " << position << " + " << i;
     }
 

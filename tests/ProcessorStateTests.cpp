@@ -198,7 +198,8 @@ TEST (ProcessorState, AcceptsRootInAnyLetterCaseAndAShortLengthField)
 TEST (ProcessorState, UnknownIdsAreSkipped)
 {
     QNRivetfallAudioProcessor processor;
-    const auto block = wrapState (stateXml ("PARAMETERS", "<PARAM id=\"noSuchThing\" value=\"5\"/><PARAM id=\"mix\" value=\"20\"/>"));
+    const auto block =
+        wrapState (stateXml ("PARAMETERS", "<PARAM id=\"noSuchThing\" value=\"5\"/><PARAM id=\"mix\" value=\"20\"/>"));
     processor.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (processor.apvts.getRawParameterValue ("mix")->load(), 20.0f);
 }

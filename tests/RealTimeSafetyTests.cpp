@@ -35,7 +35,9 @@ long allocationsWhilePlaying (ProcessorHarness& harness, const std::vector<int>&
 {
     std::vector<const ParameterInfo*> moving;
     for (const auto& info : parameterTable())
-        if (info.kind == ParameterKind::continuous && (info.module < 0 ? juce::String (info.id) == "mix" : std::find (modules.begin(), modules.end(), info.module) != modules.end()))
+        if (info.kind == ParameterKind::continuous &&
+            (info.module < 0 ? juce::String (info.id) == "mix"
+                             : std::find (modules.begin(), modules.end(), info.module) != modules.end()))
             moving.push_back (&info);
 
     auto block = noise (2, harness.blockSize, 0.7f);
@@ -54,7 +56,7 @@ long allocationsWhilePlaying (ProcessorHarness& harness, const std::vector<int>&
             parameter->setValueNotifyingHost (random.nextFloat());
         }
 
-        harness.playHead.playing = (b % 40) != 39;        // a stop now and then: a restart follows
+        harness.playHead.playing = (b % 40) != 39;           // a stop now and then: a restart follows
         harness.playHead.bpm = (b % 60) < 30 ? 120.0 : 97.5; // tempo changes restart too
 
         if (b == 5)

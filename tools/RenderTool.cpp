@@ -43,8 +43,10 @@ double parseNumber (const juce::String& flag, const juce::String& text, double m
     char* end = nullptr;
     const auto value = std::strtod (utf8.c_str(), &end);
 
-    if (utf8.empty() || end != utf8.c_str() + utf8.size() || ! std::isfinite (value) || value < minimum || value > maximum)
-        throw UsageError { flag + ": not a number from " + juce::String (minimum) + " to " + juce::String (maximum) + ": \"" + text + "\"" };
+    if (utf8.empty() || end != utf8.c_str() + utf8.size() || ! std::isfinite (value) || value < minimum ||
+        value > maximum)
+        throw UsageError { flag + ": not a number from " + juce::String (minimum) + " to " + juce::String (maximum) +
+                           ": \"" + text + "\"" };
 
     return value;
 }
@@ -226,7 +228,8 @@ juce::MemoryBlock savePluginState (juce::AudioPluginInstance& instance)
     juce::MemoryBlock wrapped;
     instance.getStateInformation (wrapped);
 
-    const auto hostState = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), static_cast<int> (wrapped.getSize()));
+    const auto hostState =
+        juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), static_cast<int> (wrapped.getSize()));
     juce::MemoryBlock block;
     if (hostState == nullptr || ! block.fromBase64Encoding (hostState->getChildElementAllSubText ("IComponent", {})))
         throw UsageError { "the plug-in returned no state" };
@@ -295,7 +298,8 @@ juce::String levels (const char* label, const juce::AudioBuffer<float>& audio)
 
     const auto count = std::max (1, audio.getNumChannels() * audio.getNumSamples());
     const auto peak = audio.getNumSamples() > 0 ? audio.getMagnitude (0, audio.getNumSamples()) : 0.0f;
-    return juce::String (label) + " RMS " + juce::String (std::sqrt (sum / count), 6) + " peak " + juce::String (peak, 6);
+    return juce::String (label) + " RMS " + juce::String (std::sqrt (sum / count), 6) + " peak " +
+           juce::String (peak, 6);
 }
 
 int run (const juce::StringArray& args)

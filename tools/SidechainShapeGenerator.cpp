@@ -66,15 +66,15 @@ struct ShapeRow
 };
 
 // The seven curves. A stretch of near silence bottoms out at a small gain a third of the way in.
-constexpr std::array<ShapeRow, 7> shapeRows{{
-    {0.39, {7.0, 142.0, 52.0, 0.003, 0.0, 0.0}, 311.0, 401.0, 496.0, 992.0, 0.39},
-    {0.13, {0.0, 0.0, 81.0, 0.019, 0.03, 0.024}, 223.0, 345.0, 450.0, 990.0, 0.13},
-    {0.14, {0.0, 0.0, 58.0, 0.013, 0.025, 0.018}, 192.0, 328.0, 445.0, 995.0, 0.14},
-    {0.07, {5.0, 56.0, 22.0, 0.004, 0.0, 0.0}, 178.0, 276.0, 409.0, 995.0, 0.07},
-    {0.07, {0.0, 0.0, 8.0, 0.007, 0.0, 0.0}, 105.0, 156.0, 257.0, 995.0, 0.07},
-    {0.24, {14.0, 133.0, 54.0, 0.003, 0.0, 0.0}, 318.0, 426.0, 632.0, 992.0, 0.25},
-    {0.06, {5.0, 196.0, 69.0, 0.003, 0.0, 0.0}, 311.0, 364.0, 451.0, 992.0, 0.06},
-}};
+constexpr std::array<ShapeRow, 7> shapeRows { {
+    { 0.39, { 7.0, 142.0, 52.0, 0.003, 0.0, 0.0 }, 311.0, 401.0, 496.0, 992.0, 0.39 },
+    { 0.13, { 0.0, 0.0, 81.0, 0.019, 0.03, 0.024 }, 223.0, 345.0, 450.0, 990.0, 0.13 },
+    { 0.14, { 0.0, 0.0, 58.0, 0.013, 0.025, 0.018 }, 192.0, 328.0, 445.0, 995.0, 0.14 },
+    { 0.07, { 5.0, 56.0, 22.0, 0.004, 0.0, 0.0 }, 178.0, 276.0, 409.0, 995.0, 0.07 },
+    { 0.07, { 0.0, 0.0, 8.0, 0.007, 0.0, 0.0 }, 105.0, 156.0, 257.0, 995.0, 0.07 },
+    { 0.24, { 14.0, 133.0, 54.0, 0.003, 0.0, 0.0 }, 318.0, 426.0, 632.0, 992.0, 0.25 },
+    { 0.06, { 5.0, 196.0, 69.0, 0.003, 0.0, 0.0 }, 311.0, 364.0, 451.0, 992.0, 0.06 },
+} };
 
 // The drop to a single lowest point first reaches its shoulder this quickly, then sinks slowly.
 constexpr double shoulderMs = 4.0;
@@ -82,31 +82,31 @@ constexpr double approachMs = 10.0;
 
 std::vector<KeyPoint> keyPointsOf (const ShapeRow& row)
 {
-    std::vector<KeyPoint> points{{0.0, row.startGain}};
+    std::vector<KeyPoint> points { { 0.0, row.startGain } };
     const auto& dip = row.dip;
 
     if (dip.untilMs > 0.0)
     {
-        points.push_back ({dip.fromMs, nearSilence});
-        points.push_back ({dip.lowestMs, dip.lowestGain});
-        points.push_back ({dip.untilMs, nearSilence});
+        points.push_back ({ dip.fromMs, nearSilence });
+        points.push_back ({ dip.lowestMs, dip.lowestGain });
+        points.push_back ({ dip.untilMs, nearSilence });
     }
     else
     {
         if (dip.shoulderGain > 0.0)
-            points.push_back ({shoulderMs, dip.shoulderGain});
+            points.push_back ({ shoulderMs, dip.shoulderGain });
 
         if (dip.approachGain > 0.0)
-            points.push_back ({dip.lowestMs - approachMs, dip.approachGain});
+            points.push_back ({ dip.lowestMs - approachMs, dip.approachGain });
 
-        points.push_back ({dip.lowestMs, dip.lowestGain});
+        points.push_back ({ dip.lowestMs, dip.lowestGain });
     }
 
-    points.push_back ({row.halfMs, 0.5});
-    points.push_back ({row.nineTenthsMs, 0.9});
-    points.push_back ({row.fullMs, 1.0, true});
-    points.push_back ({row.holdUntilMs, 1.0});
-    points.push_back ({lastFrameMs, row.endGain});
+    points.push_back ({ row.halfMs, 0.5 });
+    points.push_back ({ row.nineTenthsMs, 0.9 });
+    points.push_back ({ row.fullMs, 1.0, true });
+    points.push_back ({ row.holdUntilMs, 1.0 });
+    points.push_back ({ lastFrameMs, row.endGain });
     return points;
 }
 
@@ -174,7 +174,7 @@ private:
         const auto count = static_cast<long> (points.size());
         const auto wrapped = ((i % count) + count) % count;
         const auto periods = static_cast<double> ((i - wrapped) / count);
-        return {points[(size_t)wrapped].ms + periods * periodMs, points[(size_t)wrapped].gain};
+        return { points[(size_t) wrapped].ms + periods * periodMs, points[(size_t) wrapped].gain };
     }
 
     std::vector<KeyPoint> points;
@@ -250,17 +250,17 @@ int main (int argc, char** argv)
     for (size_t index = 0; index < shapeRows.size(); ++index)
     {
         const CyclicMonotoneCurve curve (keyPointsOf (shapeRows[index]));
-        std::vector<std::int16_t> frames ((size_t)numFrames);
+        std::vector<std::int16_t> frames ((size_t) numFrames);
 
         for (int frame = 0; frame < numFrames; ++frame)
-            frames[(size_t)frame] = toPcm (curve (frame * 1000.0 / sampleRate));
+            frames[(size_t) frame] = toPcm (curve (frame * 1000.0 / sampleRate));
 
         const auto bytes = waveFileOf (frames);
         const auto path = folder + "/shape" + std::to_string (index) + ".wav";
         std::ofstream file (path, std::ios::binary | std::ios::trunc);
         file.write (reinterpret_cast<const char*> (bytes.data()), static_cast<std::streamsize> (bytes.size()));
 
-        if (!file)
+        if (! file)
         {
             std::fprintf (stderr, "could not write %s\n", path.c_str());
             return 1;

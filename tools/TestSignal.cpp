@@ -62,7 +62,8 @@ juce::AudioBuffer<float> makeDrumLoop (double sampleRate, double bpm, int bars)
             addNoiseHit (out, start, sampleRate, 0.2, 18.0, 0.5f, 0.4f, random);
 
         for (int half = 0; half < 2; ++half)
-            addNoiseHit (out, start + static_cast<int> (half * samplesPerBeat / 2), sampleRate, 0.05, 60.0, 0.25f, 1.0f, random);
+            addNoiseHit (out, start + static_cast<int> (half * samplesPerBeat / 2), sampleRate, 0.05, 60.0, 0.25f, 1.0f,
+                         random);
     }
 
     return out;

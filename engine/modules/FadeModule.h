@@ -15,7 +15,8 @@ public:
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-    float processSample (float sample, int slicePosition, int stutterLength, int refreshPosition, int refreshLength) noexcept;
+    float processSample (float sample, int slicePosition, int stutterLength, int refreshPosition,
+                         int refreshLength) noexcept;
 
     // The glide of every setting of this module: the progress shaped by the curve.
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;

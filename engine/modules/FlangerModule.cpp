@@ -44,12 +44,12 @@ void FlangerModule::reset() noexcept
 
 void FlangerModule::updateLfoRate() noexcept
 {
-    const auto lfoRate = std::clamp (rate.load(), minimumLfoRate, maximumLfoRate);
+    const auto clampedRate = std::clamp (rate.load(), minimumLfoRate, maximumLfoRate);
 
     for (auto& lfo : lfos)
     {
-        lfo.rate = lfoRate;
-        lfo.phaseIncrement = lfoRate * twoPi / lfo.sampleRate;
+        lfo.rate = clampedRate;
+        lfo.phaseIncrement = clampedRate * twoPi / lfo.sampleRate;
     }
 }
 

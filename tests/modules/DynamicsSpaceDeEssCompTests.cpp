@@ -152,7 +152,7 @@ namespace
 // definition: unity below T, the exponential knee up to K = T + 2 dB, the ratio slope above.
 struct ReferenceCurve
 {
-    ReferenceCurve (double thresholdDb, double ratio) : thresholdDb (thresholdDb), slope (1.0 / ratio)
+    ReferenceCurve (double threshold, double ratio) : thresholdDb (threshold), slope (1.0 / ratio)
     {
         t = std::pow (10.0, thresholdDb / 20.0);
         k = std::pow (10.0, (thresholdDb + kneeDb) / 20.0);

@@ -206,5 +206,5 @@ TEST_P (SidechainShape, PassesThroughEveryKeyPointOfItsRow)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllShapes, SidechainShape, testing::ValuesIn (shapeRows),
-                          [] (const testing::TestParamInfo<ShapeRow>& info)
-                          { return "shape" + std::to_string (info.param.index); });
+                          [] (const testing::TestParamInfo<ShapeRow>& row)
+                          { return "shape" + std::to_string (row.param.index); });

@@ -58,7 +58,9 @@ juce::AudioBuffer<float> sine (int channels, int numSamples, double frequency, d
     juce::AudioBuffer<float> buffer (channels, numSamples);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (ch, i, amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate)));
+            buffer.setSample (ch, i,
+                              amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi *
+                                                                        frequency * i / sampleRate)));
     return buffer;
 }
 
@@ -80,14 +82,15 @@ double rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int 
     return count > 0 ? std::sqrt (sum / count) : 0.0;
 }
 
-double steadySineGain (const std::function<float (float)>& process, double frequency, double sampleRate, float amplitude,
-                       int numSamples)
+double steadySineGain (const std::function<float (float)>& process, double frequency, double sampleRate,
+                       float amplitude, int numSamples)
 {
     double sumIn = 0.0, sumOut = 0.0;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto x = amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+        const auto x = amplitude * static_cast<float> (
+                                       std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
         const auto y = process (x);
 
         if (i >= numSamples / 2)
@@ -115,7 +118,8 @@ bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float
         return false;
 
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) !=
+            0)
             return false;
 
     return true;

@@ -46,7 +46,8 @@ struct ProcessorHarness
 // Sets a parameter of a processor in its own units.
 void setParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id, float value);
 
-juce::AudioBuffer<float> sine (int channels, int numSamples, double frequency, double sampleRate, float amplitude = 0.5f);
+juce::AudioBuffer<float> sine (int channels, int numSamples, double frequency, double sampleRate,
+                               float amplitude = 0.5f);
 juce::AudioBuffer<float> noise (int channels, int numSamples, float amplitude = 0.5f, juce::int64 seed = 1234);
 
 // RMS over samples [start, start + count) of one channel.
