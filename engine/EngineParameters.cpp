@@ -187,7 +187,7 @@ void StutterEngine::updateActiveModules()
         auto& guard = preparing[(size_t) i];
 
         // Wait for an activation running on another thread (a parameter set from a worker
-        // while the host prepares): it used the old specification and is redone here.
+        // while the host prepares): it prepared for the old settings and is redone here.
         while (guard.exchange (true))
             std::this_thread::yield();
 

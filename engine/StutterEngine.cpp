@@ -117,11 +117,11 @@ StutterEngine::StutterEngine (juce::AudioProcessorValueTreeState* parameterState
 }
 
 //==============================================================================
-void StutterEngine::prepare (const juce::dsp::ProcessSpec& spec)
+void StutterEngine::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
-    maximumBlockSize = spec.maximumBlockSize;
-    numChannels = static_cast<int> (spec.numChannels);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    maximumBlockSize = processSpec.maximumBlockSize;
+    numChannels = static_cast<int> (processSpec.numChannels);
 
     // The capture buffer is sized here, once, for a 12-second slice; longer slices are capped
     // to it (startCycle) so the audio thread never grows it.
@@ -132,13 +132,13 @@ void StutterEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
     for (auto* line : { &stutterProgressDelay, &refreshProgressDelay })
     {
-        line->prepare (spec);
+        line->prepare (processSpec);
         line->setMaximumDelayInSamples (truncateToInt (sampleRate + sampleRate));
         line->reset();
     }
 
-    sliceFade.prepare (spec.sampleRate, 15);
-    frames.assign (std::max<size_t> (1, spec.maximumBlockSize), Frame {});
+    sliceFade.prepare (processSpec.sampleRate, 15);
+    frames.assign (std::max<size_t> (1, processSpec.maximumBlockSize), Frame {});
 
     updateActiveModules();
     updateLatencyCompensation();
@@ -480,11 +480,11 @@ void StutterEngine::processModules (float* const* samples, int channels, int sta
 //==============================================================================
 bool StutterEngine::prepareModule (ModuleId module) noexcept
 {
-    const juce::dsp::ProcessSpec spec { static_cast<double> (sampleRate.load()), maximumBlockSize.load(),
-                                        static_cast<juce::uint32> (numChannels.load()) };
+    const juce::dsp::ProcessSpec processSpec { static_cast<double> (sampleRate.load()), maximumBlockSize.load(),
+                                               static_cast<juce::uint32> (numChannels.load()) };
     try
     {
-        visitModule (*this, module, [&spec] (auto& m) { m.prepare (spec); });
+        visitModule (*this, module, [&processSpec] (auto& m) { m.prepare (processSpec); });
         preparations[(size_t) indexOf (module)].fetch_add (1);
         return true;
     }

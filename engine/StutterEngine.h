@@ -45,7 +45,7 @@ public:
     explicit StutterEngine (juce::AudioProcessorValueTreeState* parameterState);
 
     // Not concurrent with process().
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
 
     // Audio thread. Leaves the block untouched while stopped and on a block whose tempo
     // differs from the last accepted one.

@@ -15,7 +15,7 @@ public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                          int refreshLength) noexcept;

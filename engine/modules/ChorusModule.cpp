@@ -20,10 +20,10 @@ float phaseIncrementFor (float rate, float sampleRate) noexcept
 }
 } // namespace
 
-void ChorusModule::prepare (const juce::dsp::ProcessSpec& spec)
+void ChorusModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
-    numChannels = std::min (static_cast<int> (spec.numChannels), 2);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    numChannels = std::min (static_cast<int> (processSpec.numChannels), 2);
 
     // Both depend on the sample rate.
     incrementRate = std::numeric_limits<float>::quiet_NaN();

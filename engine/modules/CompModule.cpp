@@ -13,9 +13,9 @@ float decibels (float v) noexcept
 }
 } // namespace
 
-void CompModule::prepare (const juce::dsp::ProcessSpec& spec)
+void CompModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
     reset();
 }
 

@@ -20,29 +20,29 @@ DeEssModule::DeEssModule()
 {
     // The filters hold no channel until they are prepared; give both crossovers one, so a call
     // before the preparation stays inside them.
-    const juce::dsp::ProcessSpec spec { sampleRate, 1, 1 };
+    const juce::dsp::ProcessSpec processSpec { sampleRate, 1, 1 };
 
     for (auto& crossover : crossovers)
     {
-        crossover.lowBand.prepare (spec);
-        crossover.highBand.prepare (spec);
+        crossover.lowBand.prepare (processSpec);
+        crossover.highBand.prepare (processSpec);
         tune (crossover.lowBand, juce::dsp::LinkwitzRileyFilterType::lowpass, freq);
         tune (crossover.highBand, juce::dsp::LinkwitzRileyFilterType::highpass, freq);
     }
 }
 
-void DeEssModule::prepare (const juce::dsp::ProcessSpec& spec)
+void DeEssModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
-    numChannels = static_cast<int> (std::min (spec.numChannels, static_cast<juce::uint32> (2)));
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    numChannels = static_cast<int> (std::min (processSpec.numChannels, static_cast<juce::uint32> (2)));
 
     for (int k = 0; k < numChannels; ++k)
     {
         auto& crossover = crossovers[(size_t) k];
-        crossover.lowBand.prepare (spec);
-        crossover.highBand.prepare (spec);
-        crossover.frequencySmoother.reset (spec.sampleRate, 0.05);
-        crossover.thresholdSmoother.reset (spec.sampleRate, 0.02);
+        crossover.lowBand.prepare (processSpec);
+        crossover.highBand.prepare (processSpec);
+        crossover.frequencySmoother.reset (processSpec.sampleRate, 0.05);
+        crossover.thresholdSmoother.reset (processSpec.sampleRate, 0.02);
         crossover.attackCoefficient = std::exp (-1.0f / (sampleRate * 0.0001f));
         crossover.releaseCoefficient = std::exp (-1.0f / (sampleRate * 0.01f));
         setCrossoverFrequency (k, freq);

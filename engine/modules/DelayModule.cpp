@@ -21,13 +21,13 @@ DelayModule::DelayModule()
         line.prepare ({ sampleRate, 1, 1 });
 }
 
-void DelayModule::prepare (const juce::dsp::ProcessSpec& spec)
+void DelayModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
 
     for (auto& line : delayLines)
     {
-        line.prepare (spec);
+        line.prepare (processSpec);
         line.setMaximumDelayInSamples (static_cast<int> (sampleRate * static_cast<float> (maximumDelaySeconds)));
         line.reset();
     }

@@ -17,7 +17,7 @@ public:
 
     DelayModule();
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                          int refreshLength) noexcept;

@@ -8,10 +8,10 @@ namespace
 constexpr float exciterGlideTolerance = 0.000001f;
 } // namespace
 
-void ExciteModule::prepare (const juce::dsp::ProcessSpec& spec)
+void ExciteModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
-    numChannels = std::min (static_cast<int> (spec.numChannels), maxChannels);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    numChannels = std::min (static_cast<int> (processSpec.numChannels), maxChannels);
 
     for (auto& filter : filters)
         filter.reset();

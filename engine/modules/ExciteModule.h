@@ -20,7 +20,7 @@ public:
     // Channels at or above this many pass unchanged.
     static constexpr int maxChannels = 2;
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                          int refreshLength) noexcept;

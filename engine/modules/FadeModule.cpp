@@ -2,10 +2,10 @@
 
 using namespace modulesupport;
 
-void FadeModule::prepare (const juce::dsp::ProcessSpec& spec)
+void FadeModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
-    edgeFade.prepare (spec.sampleRate, 10);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    edgeFade.prepare (processSpec.sampleRate, 10);
 }
 
 float FadeModule::shapedProgress (const PeriodPositions& positions) const noexcept

@@ -14,7 +14,7 @@ public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
     float processSample (float sample, int slicePosition, int stutterLength, int refreshPosition,
                          int refreshLength) noexcept;
 

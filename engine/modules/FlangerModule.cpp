@@ -9,9 +9,9 @@ constexpr float maximumLfoRate = 50.0f;
 constexpr float dcBlockerPole = 0.995f;
 } // namespace
 
-void FlangerModule::prepare (const juce::dsp::ProcessSpec& spec)
+void FlangerModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
 
     for (size_t c = 0; c < lfos.size(); ++c)
     {

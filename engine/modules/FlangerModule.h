@@ -16,7 +16,7 @@ public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
 
     // Asked for by the rate setters on any thread; done on the audio thread before the next

@@ -25,9 +25,9 @@ float onePoleCoefficient (float timeMs, float sampleRate) noexcept
 }
 } // namespace
 
-void GateModule::prepare (const juce::dsp::ProcessSpec& spec)
+void GateModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
     envelope.fill (0.0f);
     updateCoefficients (attack, release);
 }

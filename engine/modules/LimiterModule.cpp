@@ -27,13 +27,13 @@ void replaceEachSample (juce::AudioBuffer<float>& block, Replace&& replace) noex
 }
 } // namespace
 
-void LimiterModule::prepare (const juce::dsp::ProcessSpec& spec)
+void LimiterModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
-    numChannels = static_cast<int> (spec.numChannels);
-    limiter.prepare (spec);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    numChannels = static_cast<int> (processSpec.numChannels);
+    limiter.prepare (processSpec);
 
-    const auto blockSize = static_cast<int> (spec.maximumBlockSize);
+    const auto blockSize = static_cast<int> (processSpec.maximumBlockSize);
     if (dryBuffer.getNumChannels() != numChannels || dryBuffer.getNumSamples() != blockSize)
         dryBuffer.setSize (numChannels, blockSize);
 

@@ -2,13 +2,13 @@
 
 using namespace modulesupport;
 
-void LofiModule::prepare (const juce::dsp::ProcessSpec& spec)
+void LofiModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    if (spec.sampleRate <= 0.0 || spec.maximumBlockSize == 0 || spec.numChannels == 0)
+    if (processSpec.sampleRate <= 0.0 || processSpec.maximumBlockSize == 0 || processSpec.numChannels == 0)
         return;
 
-    sampleRate = static_cast<float> (spec.sampleRate);
-    numChannels = std::min (static_cast<int> (spec.numChannels), 2);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    numChannels = std::min (static_cast<int> (processSpec.numChannels), 2);
 }
 
 void LofiModule::reset() noexcept

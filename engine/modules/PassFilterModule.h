@@ -28,7 +28,7 @@ public:
     // stored but not heard.
     static constexpr bool gainsGlide = kind == PassFilterKind::lowPass;
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                          int refreshLength) noexcept;
@@ -168,9 +168,9 @@ inline int truncatedLayout (float value) noexcept
 } // namespace passfilter
 
 template <PassFilterKind kind>
-void PassFilterModule<kind>::prepare (const juce::dsp::ProcessSpec& spec)
+void PassFilterModule<kind>::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
     tangentFrequency = std::numeric_limits<float>::quiet_NaN();
     clearFilterState();
 

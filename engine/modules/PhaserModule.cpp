@@ -2,9 +2,9 @@
 
 using namespace modulesupport;
 
-void PhaserModule::prepare (const juce::dsp::ProcessSpec& spec)
+void PhaserModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
 
     if (sampleRate > 0.0f)
     {

@@ -3,9 +3,9 @@
 using namespace modulesupport;
 using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
 
-void PhoneModule::prepare (const juce::dsp::ProcessSpec& spec)
+void PhoneModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
     reset();
 }
 

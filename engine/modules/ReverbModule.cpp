@@ -82,13 +82,13 @@ ReverbModule::ReverbModule()
     updateTargets();
 }
 
-void ReverbModule::prepare (const juce::dsp::ProcessSpec& spec)
+void ReverbModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
 
-    roomSmoother.reset (spec.sampleRate, 0.1);
-    dampSmoother.reset (spec.sampleRate, 0.1);
-    preDelaySmoother.reset (spec.sampleRate, 0.15);
+    roomSmoother.reset (processSpec.sampleRate, 0.1);
+    dampSmoother.reset (processSpec.sampleRate, 0.1);
+    preDelaySmoother.reset (processSpec.sampleRate, 0.15);
 
     updateSampleRate (sampleRate);
 

@@ -68,7 +68,7 @@ public:
 
     ReverbModule();
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
                          int refreshLength) noexcept;

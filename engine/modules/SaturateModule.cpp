@@ -13,9 +13,9 @@ float withSign (float w, Curve curve) noexcept
 }
 } // namespace
 
-void SaturateModule::prepare (const juce::dsp::ProcessSpec& spec)
+void SaturateModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
     reset();
 }
 

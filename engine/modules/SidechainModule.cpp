@@ -90,10 +90,10 @@ void SidechainModule::loadShape (const Recording& recording, juce::AudioBuffer<f
     reader->read (&destination, 0, length, 0, true, true);
 }
 
-void SidechainModule::prepare (const juce::dsp::ProcessSpec& spec)
+void SidechainModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
-    edgeFade.prepare (spec.sampleRate, 10);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    edgeFade.prepare (processSpec.sampleRate, 10);
 
     const auto rampSteps = static_cast<int> (std::floor (sampleRate * rampSeconds));
     mixRamp.reset (rampSteps);

@@ -24,7 +24,7 @@ public:
     // Decodes the seven embedded recordings; the only work done before preparation.
     SidechainModule();
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSpec);
 
     // Audio thread (or before processing starts): the ramps jump to the settings' own values.
     void reset() noexcept;

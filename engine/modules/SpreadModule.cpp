@@ -38,11 +38,11 @@ float SpreadModule::delayForWidth (float widthPercent) const noexcept
     return (widthPercent / 100.0f * 0.5f * 0.013f + 0.002f) * sampleRate;
 }
 
-void SpreadModule::prepare (const juce::dsp::ProcessSpec& spec)
+void SpreadModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
 
-    delayLine.prepare (spec);
+    delayLine.prepare (processSpec);
     delayLine.setMaximumDelayInSamples (maximumDelaySamples());
 
     highPassCoefficients = highPassFor (sampleRate);

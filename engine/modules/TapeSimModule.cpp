@@ -43,15 +43,15 @@ float TapeSimModule::WobbleLine::pushThenRead (float sample, float delay) noexce
     return value1 + delayFraction * (value2 - value1);
 }
 
-void TapeSimModule::prepare (const juce::dsp::ProcessSpec& spec)
+void TapeSimModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
     wowIncrement = 0.5f / sampleRate;
     flutterIncrement = 15.0f / sampleRate;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        delayLines[(size_t) ch].prepare (static_cast<int> (spec.sampleRate * 0.01) + 1);
+        delayLines[(size_t) ch].prepare (static_cast<int> (processSpec.sampleRate * 0.01) + 1);
         lowPass[(size_t) ch].reset();
         highPass[(size_t) ch].reset();
     }

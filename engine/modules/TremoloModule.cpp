@@ -2,10 +2,10 @@
 
 using namespace modulesupport;
 
-void TremoloModule::prepare (const juce::dsp::ProcessSpec& spec)
+void TremoloModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
     phase = 0.0f;
-    sampleRate = static_cast<float> (spec.sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
     incrementSpeed = std::numeric_limits<float>::quiet_NaN(); // the increment depends on the sample rate
 }
 

@@ -2,10 +2,10 @@
 
 using namespace modulesupport;
 
-void VibratoModule::prepare (const juce::dsp::ProcessSpec& spec)
+void VibratoModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (spec.sampleRate);
-    bufferLength = static_cast<int> (spec.maximumBlockSize) + static_cast<int> (sampleRate);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    bufferLength = static_cast<int> (processSpec.maximumBlockSize) + static_cast<int> (sampleRate);
 
     // A mono host still gets both rows here: the audio thread must never resize the buffer.
     if (delayBuffer.getNumChannels() != numRows || delayBuffer.getNumSamples() != bufferLength)

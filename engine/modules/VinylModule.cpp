@@ -38,14 +38,14 @@ float SmoothNoise::nextValue (RandomSource& random) noexcept
     return out + (level - out) * whiteness;
 }
 
-void VinylModule::prepare (const juce::dsp::ProcessSpec& spec)
+void VinylModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    if (spec.sampleRate <= 0.0 || spec.maximumBlockSize == 0 || spec.numChannels == 0)
+    if (processSpec.sampleRate <= 0.0 || processSpec.maximumBlockSize == 0 || processSpec.numChannels == 0)
         return;
 
-    sampleRate = static_cast<float> (spec.sampleRate);
-    numChannels = static_cast<int> (spec.numChannels);
-    edgeFade.prepare (spec.sampleRate, 10);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    numChannels = static_cast<int> (processSpec.numChannels);
+    edgeFade.prepare (processSpec.sampleRate, 10);
 
     for (auto* source : { &noiseA, &noiseB })
     {
@@ -55,7 +55,7 @@ void VinylModule::prepare (const juce::dsp::ProcessSpec& spec)
 
     decay = std::exp (-1.0f / (sampleRate * 0.008f));
 
-    const auto hiss = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (spec.sampleRate, 8000.0f, 0.707f);
+    const auto hiss = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (processSpec.sampleRate, 8000.0f, 0.707f);
 
     for (auto& filter : hissFilters)
         filter.setCoefficients (hiss);

@@ -22,14 +22,14 @@ namespace colourtest
 {
 inline juce::dsp::ProcessSpec specFor (double rate, int channels = 2)
 {
-    return {rate, 512, static_cast<juce::uint32> (channels)};
+    return { rate, 512, static_cast<juce::uint32> (channels) };
 }
 
 // Positions deep inside a long slice and cycle: no edge fade, and no glide while every range
 // value equals its value.
 inline PeriodPositions steadyPositions (int n = 0)
 {
-    return {1000 + n, 1 << 30, 1000 + n, 1 << 30};
+    return { 1000 + n, 1 << 30, 1000 + n, 1 << 30 };
 }
 
 class ColourModule
@@ -37,7 +37,7 @@ class ColourModule
 public:
     virtual ~ColourModule() = default;
 
-    virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
+    virtual void prepare (const juce::dsp::ProcessSpec& processSpec) = 0;
     virtual void reset() = 0;
     virtual float process (float x, int channel, const PeriodPositions& p, int sampleIndex) = 0;
     virtual std::unique_ptr<ColourModule> clone() const = 0;
@@ -55,14 +55,15 @@ public:
     {
         const auto l = process (left, 0, p, sampleIndex);
         const auto r = process (right, 1, p, sampleIndex);
-        return {l, r};
+        return { l, r };
     }
 };
 
-template <typename Module> class Adapted : public ColourModule
+template <typename Module>
+class Adapted : public ColourModule
 {
 public:
-    void prepare (const juce::dsp::ProcessSpec& spec) override { module.prepare (spec); }
+    void prepare (const juce::dsp::ProcessSpec& processSpec) override { module.prepare (processSpec); }
     void reset() override { module.reset(); }
 
     float process (float x, int channel, const PeriodPositions& p, int sampleIndex) override
@@ -187,7 +188,7 @@ using Complex = std::complex<double>;
 inline Complex normalisedS (double frequency, double centre, double sampleRate)
 {
     const auto pi = 3.141592653589793;
-    return {0.0, std::tan (pi * frequency / sampleRate) / std::tan (pi * centre / sampleRate)};
+    return { 0.0, std::tan (pi * frequency / sampleRate) / std::tan (pi * centre / sampleRate) };
 }
 
 inline Complex lowPass (double f, double f0, double q, double fs)

@@ -9,7 +9,8 @@ using namespace colourtest;
 
 namespace
 {
-template <typename Module> float processAt (Module& module, float x, int channel, int n)
+template <typename Module>
+float processAt (Module& module, float x, int channel, int n)
 {
     const auto p = steadyPositions (n);
     return module.processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength);
@@ -28,7 +29,9 @@ TEST (BitcrusherModule, HoldLengthPerBitDepth)
 {
     // Values on the quantisation grid pass the dither unchanged, so the output shows exactly
     // which sample each held value was taken from.
-    const std::pair<int, int> holdByBits[] = {{16, 1}, {15, 1}, {13, 1}, {12, 2}, {8, 3}, {4, 4}, {1, 5}};
+    const std::pair<int, int> holdByBits[] = {
+        { 16, 1 }, { 15, 1 }, { 13, 1 }, { 12, 2 }, { 8, 3 }, { 4, 4 }, { 1, 5 }
+    };
 
     for (const auto& [bits, hold] : holdByBits)
     {
@@ -59,7 +62,8 @@ TEST (BitcrusherModule, QuantisesToStepsWithQuarterStepDither)
         float fraction, upwardShare;
     };
 
-    const Case cases[] = {{0.0f, 0.0f}, {0.2f, 0.0f}, {0.3f, 0.1f}, {0.5f, 0.5f}, {0.7f, 0.9f}, {0.8f, 1.0f}};
+    const Case cases[] = { { 0.0f, 0.0f }, { 0.2f, 0.0f }, { 0.3f, 0.1f },
+                           { 0.5f, 0.5f }, { 0.7f, 0.9f }, { 0.8f, 1.0f } };
     constexpr int bits = 13, count = 20000;
     const auto q = quantisationStep (bits);
 
@@ -71,7 +75,7 @@ TEST (BitcrusherModule, QuantisesToStepsWithQuarterStepDither)
         setSteady (module.bit, module.bitRange, static_cast<float> (bits));
         setSteady (module.mix, module.mixRange, 100.0f);
 
-        for (const auto grid : {100.0f, -101.0f})
+        for (const auto grid : { 100.0f, -101.0f })
         {
             const auto x = (grid + c.fraction) * q;
             int upward = 0, elsewhere = 0;
@@ -119,7 +123,7 @@ TEST (BitcrusherModule, OneBitGivesMinusOneZeroOrOne)
 
 TEST (BitcrusherModule, SixteenBitsPassTheClampedGainedInput)
 {
-    for (const auto inputDb : {0.0f, 6.0f})
+    for (const auto inputDb : { 0.0f, 6.0f })
     {
         BitcrushModule module;
         module.prepare (specFor (48000.0));
@@ -142,7 +146,7 @@ TEST (BitcrusherModule, ResetAndPrepareRestartTheHold)
 {
     const auto q = quantisationStep (4); // held for 4 samples
 
-    for (const bool viaPrepare : {false, true})
+    for (const bool viaPrepare : { false, true })
     {
         BitcrushModule module;
         module.prepare (specFor (48000.0));
@@ -167,8 +171,9 @@ TEST (BitcrusherModule, ResetAndPrepareRestartTheHold)
 
 TEST (LofiModule, HoldLengthPerDegrade)
 {
-    const std::pair<float, int> holdByDegrade[] = {{0.0f, 1},  {1.0f, 1},   {10.0f, 2},  {49.0f, 2},  {50.0f, 3},
-                                                   {75.0f, 5}, {90.0f, 10}, {95.0f, 20}, {100.0f, 20}};
+    const std::pair<float, int> holdByDegrade[] = { { 0.0f, 1 },   { 1.0f, 1 },   { 10.0f, 2 },
+                                                    { 49.0f, 2 },  { 50.0f, 3 },  { 75.0f, 5 },
+                                                    { 90.0f, 10 }, { 95.0f, 20 }, { 100.0f, 20 } };
 
     for (const auto& [degrade, hold] : holdByDegrade)
     {
@@ -209,11 +214,11 @@ TEST (LofiModule, HoldCarriesOnThroughResetAndPrepare)
 
 TEST (LofiModule, PrepareWithoutRateBlockOrChannelsChangesNothing)
 {
-    for (const auto& spec : {juce::dsp::ProcessSpec{0.0, 512, 1}, juce::dsp::ProcessSpec{48000.0, 0, 1},
-                             juce::dsp::ProcessSpec{48000.0, 512, 0}})
+    for (const auto& processSpec : { juce::dsp::ProcessSpec { 0.0, 512, 1 }, juce::dsp::ProcessSpec { 48000.0, 0, 1 },
+                                     juce::dsp::ProcessSpec { 48000.0, 512, 0 } })
     {
         LofiModule module;
-        module.prepare (spec); // would make it mono if taken
+        module.prepare (processSpec); // would make it mono if taken
         setSteady (module.mix, module.mixRange, 100.0f);
         setSteady (module.input, module.inputRange, 6.0f);
         EXPECT_NE (processAt (module, 0.25f, 1, 0), 0.25f);
@@ -272,10 +277,10 @@ TEST (VinylModule, AgeZeroLeavesTheSignalUntouchedApartFromTheEdgeFade)
     };
 
     const Case cases[] = {
-        {0, 2000, 5000, "in and out over each slice"},
-        {1, 2000, 5000, "in over the cycle, out twice at its end"},
-        {1, 5000, 5000, "none: the cycle is not longer than the slice"},
-        {1, 6000, 5000, "none: the cycle is shorter than the slice"},
+        { 0, 2000, 5000, "in and out over each slice" },
+        { 1, 2000, 5000, "in over the cycle, out twice at its end" },
+        { 1, 5000, 5000, "none: the cycle is not longer than the slice" },
+        { 1, 6000, 5000, "none: the cycle is shorter than the slice" },
     };
 
     for (const auto& c : cases)
@@ -317,7 +322,7 @@ TEST (VinylModule, FullAgeOnSilenceIsBoundedWithThePopsMean)
         const auto right = vinylAt (module, 0.0f, 1, n);
         sum[0] += left;
         sum[1] += right;
-        largest = std::max ({largest, static_cast<double> (std::abs (left)), static_cast<double> (std::abs (right))});
+        largest = std::max ({ largest, static_cast<double> (std::abs (left)), static_cast<double> (std::abs (right)) });
         differing += left != right ? 1 : 0;
     }
 
@@ -377,7 +382,7 @@ TEST (VinylModule, LengthsOfZeroPassTheSampleAndPrepareWithoutRateChangesNothing
 
     // Unprepared, the module keeps its defaults and still runs.
     VinylModule unprepared;
-    unprepared.prepare ({0.0, 512, 2});
+    unprepared.prepare ({ 0.0, 512, 2 });
     setSteady (unprepared.mix, unprepared.mixRange, 100.0f);
     EXPECT_TRUE (std::isfinite (vinylAt (unprepared, 0.2f, 0, 0)));
 }

@@ -67,7 +67,7 @@ PerSampleModule adapt (std::string name, bool refreshItemFollowsSlice, bool stan
     PerSampleModule adapted;
     adapted.name = std::move (name);
     adapted.owner = module;
-    adapted.prepare = [module] (const juce::dsp::ProcessSpec& spec) { module->prepare (spec); };
+    adapted.prepare = [module] (const juce::dsp::ProcessSpec& processSpec) { module->prepare (processSpec); };
     adapted.reset = [module] { module->reset(); };
     adapted.process = [module] (float x, int channel, const PeriodPositions& p) {
         return module->processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength);

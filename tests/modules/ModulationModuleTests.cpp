@@ -28,7 +28,7 @@ constexpr int cycleLength = 4000;
 
 juce::dsp::ProcessSpec specFor (double sampleRate, int channels, int blockSize = 512)
 {
-    return {sampleRate, (juce::uint32)blockSize, (juce::uint32)channels};
+    return { sampleRate, (juce::uint32) blockSize, (juce::uint32) channels };
 }
 
 double gainOf (double decibels)
@@ -37,22 +37,24 @@ double gainOf (double decibels)
 }
 
 // Sample n of a run, with the positions a 1000-sample slice in a 4000-sample cycle would give.
-template <typename Module> float processAt (Module& module, float x, int channel, int n)
+template <typename Module>
+float processAt (Module& module, float x, int channel, int n)
 {
     return module.processSample (x, channel, n % sliceLength, sliceLength, n % cycleLength, cycleLength);
 }
 
-template <typename Module> std::vector<float> runMono (Module& module, const std::vector<float>& input)
+template <typename Module>
+std::vector<float> runMono (Module& module, const std::vector<float>& input)
 {
     std::vector<float> out (input.size());
     for (size_t n = 0; n < input.size(); ++n)
-        out[n] = processAt (module, input[n], 0, (int)n);
+        out[n] = processAt (module, input[n], 0, (int) n);
     return out;
 }
 
 std::vector<float> impulse (int length, float amplitude)
 {
-    std::vector<float> x ((size_t)length, 0.0f);
+    std::vector<float> x ((size_t) length, 0.0f);
     x[0] = amplitude;
     return x;
 }
@@ -61,7 +63,7 @@ std::vector<float> whiteNoise (int length, float amplitude, unsigned seed)
 {
     std::mt19937 generator (seed);
     std::uniform_real_distribution<float> uniform (-amplitude, amplitude);
-    std::vector<float> x ((size_t)length);
+    std::vector<float> x ((size_t) length);
     for (auto& v : x)
         v = uniform (generator);
     return x;
@@ -79,7 +81,7 @@ class ModuleUnderTest
 {
 public:
     virtual ~ModuleUnderTest() = default;
-    virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
+    virtual void prepare (const juce::dsp::ProcessSpec& processSpec) = 0;
     virtual float process (float x, int channel, int n) = 0;
     virtual void setMix (float value, float range) = 0;
     virtual void setGains (float inputDb, float outputDb) = 0;
@@ -87,7 +89,8 @@ public:
     virtual float progress (const PeriodPositions& positions) const = 0;
 };
 
-template <typename Module> class Wrapped : public ModuleUnderTest
+template <typename Module>
+class Wrapped : public ModuleUnderTest
 {
 public:
     explicit Wrapped (std::function<void (Module&)> configure)
@@ -96,7 +99,7 @@ public:
             configure (*module);
     }
 
-    void prepare (const juce::dsp::ProcessSpec& spec) override { module->prepare (spec); }
+    void prepare (const juce::dsp::ProcessSpec& processSpec) override { module->prepare (processSpec); }
     float process (float x, int channel, int n) override { return processAt (*module, x, channel, n); }
 
     void setMix (float value, float range) override
@@ -136,68 +139,68 @@ std::function<std::unique_ptr<ModuleUnderTest>()> maker (std::function<void (Mod
 std::vector<ModuleCase> moduleCases()
 {
     return {
-        {"Vibrato",
-         maker<VibratoModule> (
-             [] (VibratoModule& m)
-             {
-                 m.depth = 80.0f;
-                 m.depthRange = 100.0f;
-                 m.rate = 3.0f;
-                 m.rateRange = 9.0f;
-             }),
-         true},
-        {"Tremolo",
-         maker<TremoloModule> (
-             [] (TremoloModule& m)
-             {
-                 m.depth = 60.0f;
-                 m.depthRange = 100.0f;
-                 m.speed = 7.0f;
-                 m.speedRange = 15.0f;
-             }),
-         true},
-        {"TapeSim",
-         maker<TapeSimModule> (
-             [] (TapeSimModule& m)
-             {
-                 m.wow = m.wowRange = 0.0f;
-                 m.flutter = 60.0f;
-                 m.flutterRange = 100.0f;
-             }),
-         true},
-        {"Chorus",
-         maker<ChorusModule> (
-             [] (ChorusModule& m)
-             {
-                 m.depth = 50.0f;
-                 m.depthRange = 100.0f;
-                 m.rate = 2.0f;
-                 m.rateRange = 5.0f;
-             }),
-         false},
-        {"Flanger",
-         maker<FlangerModule> (
-             [] (FlangerModule& m)
-             {
-                 m.depth = 60.0f;
-                 m.depthRange = 100.0f;
-                 m.rate = 2.0f;
-                 m.rateRange = 8.0f;
-                 m.feedback = 0.5f;
-                 m.feedbackRange = -0.9f;
-             }),
-         true},
-        {"Phaser",
-         maker<PhaserModule> (
-             [] (PhaserModule& m)
-             {
-                 m.depth = 60.0f;
-                 m.depthRange = 100.0f;
-                 m.rate = 2.0f;
-                 m.rateRange = 8.0f;
-                 m.order = 4.0f;
-             }),
-         false},
+        { "Vibrato",
+          maker<VibratoModule> (
+              [] (VibratoModule& m)
+              {
+                  m.depth = 80.0f;
+                  m.depthRange = 100.0f;
+                  m.rate = 3.0f;
+                  m.rateRange = 9.0f;
+              }),
+          true },
+        { "Tremolo",
+          maker<TremoloModule> (
+              [] (TremoloModule& m)
+              {
+                  m.depth = 60.0f;
+                  m.depthRange = 100.0f;
+                  m.speed = 7.0f;
+                  m.speedRange = 15.0f;
+              }),
+          true },
+        { "TapeSim",
+          maker<TapeSimModule> (
+              [] (TapeSimModule& m)
+              {
+                  m.wow = m.wowRange = 0.0f;
+                  m.flutter = 60.0f;
+                  m.flutterRange = 100.0f;
+              }),
+          true },
+        { "Chorus",
+          maker<ChorusModule> (
+              [] (ChorusModule& m)
+              {
+                  m.depth = 50.0f;
+                  m.depthRange = 100.0f;
+                  m.rate = 2.0f;
+                  m.rateRange = 5.0f;
+              }),
+          false },
+        { "Flanger",
+          maker<FlangerModule> (
+              [] (FlangerModule& m)
+              {
+                  m.depth = 60.0f;
+                  m.depthRange = 100.0f;
+                  m.rate = 2.0f;
+                  m.rateRange = 8.0f;
+                  m.feedback = 0.5f;
+                  m.feedbackRange = -0.9f;
+              }),
+          true },
+        { "Phaser",
+          maker<PhaserModule> (
+              [] (PhaserModule& m)
+              {
+                  m.depth = 60.0f;
+                  m.depthRange = 100.0f;
+                  m.rate = 2.0f;
+                  m.rateRange = 8.0f;
+                  m.order = 4.0f;
+              }),
+          false },
     };
 }
 
@@ -225,8 +228,8 @@ TEST_P (ModulationModules, MixZeroAppliesOnlyTheGains)
     {
         for (int ch = 0; ch < 2; ++ch)
         {
-            const auto x = 1.4f * (float)std::sin (2.0 * pi * 440.0 * n / 44100.0 + ch);
-            const auto expected = std::clamp (std::clamp ((double)x, -1.0, 1.0) * gain, -1.0, 1.0);
+            const auto x = 1.4f * (float) std::sin (2.0 * pi * 440.0 * n / 44100.0 + ch);
+            const auto expected = std::clamp (std::clamp ((double) x, -1.0, 1.0) * gain, -1.0, 1.0);
             ASSERT_NEAR (module->process (x, ch, n), expected, 1e-5) << "sample " << n << ", channel " << ch;
         }
     }
@@ -245,7 +248,7 @@ TEST_P (ModulationModules, MixZeroLeavesTheStateAlone)
     const auto loud = whiteNoise (3000, 0.9f, 7);
     for (int n = 0; n < 3000; ++n)
         for (int ch = 0; ch < 2; ++ch)
-            exposed->process (loud[(size_t)n], ch, n);
+            exposed->process (loud[(size_t) n], ch, n);
 
     exposed->setMix (100.0f, 100.0f);
     fresh->setMix (100.0f, 100.0f);
@@ -253,14 +256,14 @@ TEST_P (ModulationModules, MixZeroLeavesTheStateAlone)
 
     for (int n = 0; n < 3000; ++n)
         for (int ch = 0; ch < 2; ++ch)
-            ASSERT_EQ (exposed->process (probe[(size_t)n], ch, n), fresh->process (probe[(size_t)n], ch, n))
+            ASSERT_EQ (exposed->process (probe[(size_t) n], ch, n), fresh->process (probe[(size_t) n], ch, n))
                 << "sample " << n << ", channel " << ch;
 }
 
 // Once prepared, processing allocates nothing, mono or stereo, with every setting gliding.
 TEST_P (ModulationModules, ProcessingAllocatesNothing)
 {
-    for (const auto channels : {1, 2})
+    for (const auto channels : { 1, 2 })
     {
         auto module = GetParam().make();
         module->prepare (specFor (48000.0, channels));
@@ -270,7 +273,7 @@ TEST_P (ModulationModules, ProcessingAllocatesNothing)
         ScopedAllocationCount allocations;
         for (int n = 0; n < 8192; ++n)
             for (int ch = 0; ch < channels; ++ch)
-                module->process (input[(size_t)n], ch, n);
+                module->process (input[(size_t) n], ch, n);
 
         EXPECT_EQ (allocations.count(), 0) << channels << " channel(s)";
     }
@@ -280,7 +283,7 @@ TEST_P (ModulationModules, ProcessingAllocatesNothing)
 TEST_P (ModulationModules, FollowChoiceSelectsItsPeriod)
 {
     auto module = GetParam().make();
-    const PeriodPositions positions{25, 100, 60, 200}; // slice at 0.25, refresh cycle at 0.3
+    const PeriodPositions positions { 25, 100, 60, 200 }; // slice at 0.25, refresh cycle at 0.3
 
     module->setFollow (1);
     EXPECT_FLOAT_EQ (module->progress (positions), GetParam().refreshItemFollowsSlice ? 0.25f : 0.3f);
@@ -324,7 +327,7 @@ TEST_P (ModulationDecay, BurstThenSilenceDiesAway)
 
     for (int n = 0; n < burstLength + silenceLength; ++n)
     {
-        const auto x = n < burstLength ? burst[(size_t)n] : 0.0f;
+        const auto x = n < burstLength ? burst[(size_t) n] : 0.0f;
         for (int ch = 0; ch < 2; ++ch)
         {
             const auto y = module->process (ch == 0 ? x : -x, ch, n);
@@ -342,52 +345,52 @@ TEST_P (ModulationDecay, BurstThenSilenceDiesAway)
 
 INSTANTIATE_TEST_SUITE_P (
     FeedbackExtremes, ModulationDecay,
-    testing::Values (DecayCase{"VibratoFullDepth", maker<VibratoModule> (
-                                                       [] (VibratoModule& m)
-                                                       {
-                                                           m.depth = m.depthRange = 100.0f;
-                                                           m.rate = m.rateRange = 10.0f;
-                                                       })},
-                     DecayCase{"Tremolo",
-                               maker<TremoloModule> ([] (TremoloModule& m) { m.depth = m.depthRange = 100.0f; })},
-                     DecayCase{"TapeSimFullFlutter", maker<TapeSimModule> (
-                                                         [] (TapeSimModule& m)
+    testing::Values (DecayCase { "VibratoFullDepth", maker<VibratoModule> (
+                                                         [] (VibratoModule& m)
                                                          {
-                                                             m.wow = m.wowRange = 0.0f;
-                                                             m.flutter = m.flutterRange = 100.0f;
-                                                         })},
-                     DecayCase{"ChorusFullDepth", maker<ChorusModule> (
-                                                      [] (ChorusModule& m)
-                                                      {
-                                                          m.depth = m.depthRange = 100.0f;
-                                                          m.rate = m.rateRange = 5.0f;
-                                                      })},
-                     DecayCase{"FlangerPositiveFeedback", maker<FlangerModule> (
-                                                              [] (FlangerModule& m)
-                                                              {
-                                                                  m.feedback = m.feedbackRange = 0.95f;
-                                                                  m.depth = m.depthRange = 100.0f;
-                                                                  m.rate = m.rateRange = 10.0f;
-                                                              })},
-                     DecayCase{"FlangerNegativeFeedback", maker<FlangerModule> (
-                                                              [] (FlangerModule& m)
-                                                              {
-                                                                  m.feedback = m.feedbackRange = -0.95f;
-                                                                  m.depth = m.depthRange = 0.0f;
-                                                              })},
-                     DecayCase{"PhaserOneStage", maker<PhaserModule> (
-                                                     [] (PhaserModule& m)
-                                                     {
-                                                         m.order = 1.0f;
-                                                         m.depth = m.depthRange = 0.0f;
-                                                     })},
-                     DecayCase{"PhaserSixStages", maker<PhaserModule> (
-                                                      [] (PhaserModule& m)
-                                                      {
-                                                          m.order = 6.0f;
-                                                          m.depth = m.depthRange = 100.0f;
-                                                          m.rate = m.rateRange = 10.0f;
-                                                      })}),
+                                                             m.depth = m.depthRange = 100.0f;
+                                                             m.rate = m.rateRange = 10.0f;
+                                                         }) },
+                     DecayCase { "Tremolo",
+                                 maker<TremoloModule> ([] (TremoloModule& m) { m.depth = m.depthRange = 100.0f; }) },
+                     DecayCase { "TapeSimFullFlutter", maker<TapeSimModule> (
+                                                           [] (TapeSimModule& m)
+                                                           {
+                                                               m.wow = m.wowRange = 0.0f;
+                                                               m.flutter = m.flutterRange = 100.0f;
+                                                           }) },
+                     DecayCase { "ChorusFullDepth", maker<ChorusModule> (
+                                                        [] (ChorusModule& m)
+                                                        {
+                                                            m.depth = m.depthRange = 100.0f;
+                                                            m.rate = m.rateRange = 5.0f;
+                                                        }) },
+                     DecayCase { "FlangerPositiveFeedback", maker<FlangerModule> (
+                                                                [] (FlangerModule& m)
+                                                                {
+                                                                    m.feedback = m.feedbackRange = 0.95f;
+                                                                    m.depth = m.depthRange = 100.0f;
+                                                                    m.rate = m.rateRange = 10.0f;
+                                                                }) },
+                     DecayCase { "FlangerNegativeFeedback", maker<FlangerModule> (
+                                                                [] (FlangerModule& m)
+                                                                {
+                                                                    m.feedback = m.feedbackRange = -0.95f;
+                                                                    m.depth = m.depthRange = 0.0f;
+                                                                }) },
+                     DecayCase { "PhaserOneStage", maker<PhaserModule> (
+                                                       [] (PhaserModule& m)
+                                                       {
+                                                           m.order = 1.0f;
+                                                           m.depth = m.depthRange = 0.0f;
+                                                       }) },
+                     DecayCase { "PhaserSixStages", maker<PhaserModule> (
+                                                        [] (PhaserModule& m)
+                                                        {
+                                                            m.order = 6.0f;
+                                                            m.depth = m.depthRange = 100.0f;
+                                                            m.rate = m.rateRange = 10.0f;
+                                                        }) }),
     [] (const testing::TestParamInfo<DecayCase>& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
@@ -406,7 +409,7 @@ protected:
 // Depth 0 keeps the delay at 0: at mix 100 and 0 dB the input comes out unchanged.
 TEST_F (VibratoModuleTest, DepthZeroPassesTheSignalUnchanged)
 {
-    for (const auto channels : {1, 2})
+    for (const auto channels : { 1, 2 })
     {
         prepareAt (44100.0, channels);
         vibrato.depth = vibrato.depthRange = 0.0f;
@@ -414,7 +417,7 @@ TEST_F (VibratoModuleTest, DepthZeroPassesTheSignalUnchanged)
 
         for (int n = 0; n < 5000; ++n)
             for (int ch = 0; ch < channels; ++ch)
-                ASSERT_EQ (processAt (vibrato, input[(size_t)n], ch, n), input[(size_t)n])
+                ASSERT_EQ (processAt (vibrato, input[(size_t) n], ch, n), input[(size_t) n])
                     << channels << " channel(s), sample " << n;
     }
 }
@@ -433,13 +436,13 @@ TEST_F (VibratoModuleTest, FullDepthSweepsTheDelayFromZeroToFiftyMilliseconds)
 
     for (int n = 0; n < length; ++n)
     {
-        const auto y = processAt (vibrato, (float)n / scale, 0, n);
+        const auto y = processAt (vibrato, (float) n / scale, 0, n);
         const auto expectedDelay = (std::sin (2.0 * pi * 10.0 * n / 44100.0) + 1.0) * 0.5 * 2205.0;
 
         if (n < 4410)
             continue; // the first cycle partly reads the silence before the ramp
 
-        const auto delay = n - (double)y * scale;
+        const auto delay = n - (double) y * scale;
         ASSERT_NEAR (delay, expectedDelay, 0.5) << "sample " << n;
         minimum = std::min (minimum, delay);
         maximum = std::max (maximum, delay);
@@ -459,7 +462,7 @@ TEST_F (VibratoModuleTest, OutputGainAppliesToTheWetPartOnly)
 
     const auto x = 0.4;
     const auto expected = x + (gainOf (-6.0) * x - x) * 0.5;
-    EXPECT_NEAR (processAt (vibrato, (float)x, 0, 0), expected, 1e-6);
+    EXPECT_NEAR (processAt (vibrato, (float) x, 0, 0), expected, 1e-6);
 }
 
 //==============================================================================
@@ -485,7 +488,7 @@ TEST_P (TremoloLevels, LevelAtPhase)
     tremolo.speed = tremolo.speedRange = 4.0f;
     tremolo.depth = tremolo.depthRange = GetParam().depth;
 
-    const auto target = (int)std::lround (GetParam().phase * 128.0) - 1;
+    const auto target = (int) std::lround (GetParam().phase * 128.0) - 1;
     float left = 0.0f, right = 0.0f;
 
     for (int n = 0; n <= target; ++n)
@@ -499,10 +502,12 @@ TEST_P (TremoloLevels, LevelAtPhase)
 }
 
 INSTANTIATE_TEST_SUITE_P (DepthsAndPhases, TremoloLevels,
-                          testing::Values (TremoloLevelCase{100.0f, 0.25, 1.0}, TremoloLevelCase{100.0f, 0.5, 0.5},
-                                           TremoloLevelCase{100.0f, 0.75, 0.0}, TremoloLevelCase{100.0f, 1.0, 0.5},
-                                           TremoloLevelCase{40.0f, 0.25, 1.0}, TremoloLevelCase{40.0f, 0.5, 0.8},
-                                           TremoloLevelCase{40.0f, 0.75, 0.6}, TremoloLevelCase{0.0f, 0.75, 1.0}));
+                          testing::Values (TremoloLevelCase { 100.0f, 0.25, 1.0 },
+                                           TremoloLevelCase { 100.0f, 0.5, 0.5 },
+                                           TremoloLevelCase { 100.0f, 0.75, 0.0 },
+                                           TremoloLevelCase { 100.0f, 1.0, 0.5 }, TremoloLevelCase { 40.0f, 0.25, 1.0 },
+                                           TremoloLevelCase { 40.0f, 0.5, 0.8 }, TremoloLevelCase { 40.0f, 0.75, 0.6 },
+                                           TremoloLevelCase { 0.0f, 0.75, 1.0 }));
 
 //==============================================================================
 // Magnitude of a second-order Butterworth-style section (Q 0.707) made by the bilinear
@@ -559,11 +564,11 @@ TEST_P (TapeSimBandLimits, MatchesTheAnalyticMagnitude)
 }
 
 INSTANTIATE_TEST_SUITE_P (Frequencies, TapeSimBandLimits,
-                          testing::Values (BandCase{44100.0, 20.0}, BandCase{44100.0, 35.0}, BandCase{44100.0, 100.0},
-                                           BandCase{44100.0, 1000.0}, BandCase{44100.0, 10000.0},
-                                           BandCase{44100.0, 15000.0}, BandCase{44100.0, 19000.0},
-                                           BandCase{32000.0, 1000.0}, BandCase{32000.0, 14400.0},
-                                           BandCase{32000.0, 15000.0}));
+                          testing::Values (BandCase { 44100.0, 20.0 }, BandCase { 44100.0, 35.0 },
+                                           BandCase { 44100.0, 100.0 }, BandCase { 44100.0, 1000.0 },
+                                           BandCase { 44100.0, 10000.0 }, BandCase { 44100.0, 15000.0 },
+                                           BandCase { 44100.0, 19000.0 }, BandCase { 32000.0, 1000.0 },
+                                           BandCase { 32000.0, 14400.0 }, BandCase { 32000.0, 15000.0 }));
 
 // With no wobble the wet signal is the band-limited input exactly one sample late.
 TEST_F (TapeSimModuleTest, CleanTapeIsOneSampleLate)
@@ -608,17 +613,17 @@ TEST_P (TapeSimOutputBound, DrivenInputStaysWithinTheSaturationAndHiss)
 
     const auto input = whiteNoise (44100 * 3, 1.0f, 21);
     auto peak = 0.0;
-    for (int n = 0; n < (int)input.size(); ++n)
+    for (int n = 0; n < (int) input.size(); ++n)
         for (int ch = 0; ch < 2; ++ch)
-            peak = std::max (peak, (double)std::abs (processAt (tape, input[(size_t)n], ch, n)));
+            peak = std::max (peak, (double) std::abs (processAt (tape, input[(size_t) n], ch, n)));
 
     EXPECT_LE (peak, bound + 1e-5);
     EXPECT_GT (peak, 0.9 * saturationPeak);
 }
 
 INSTANTIATE_TEST_SUITE_P (WowAndFlutter, TapeSimOutputBound,
-                          testing::Values (TapeBoundCase{100.0f, 0.0f}, TapeBoundCase{100.0f, 100.0f},
-                                           TapeBoundCase{50.0f, 0.0f}, TapeBoundCase{0.0f, 100.0f}));
+                          testing::Values (TapeBoundCase { 100.0f, 0.0f }, TapeBoundCase { 100.0f, 100.0f },
+                                           TapeBoundCase { 50.0f, 0.0f }, TapeBoundCase { 0.0f, 100.0f }));
 
 // The hiss comes with wow alone: silence in gives a noise of at most wow / 2000, and none
 // without wow.
@@ -634,7 +639,7 @@ TEST_F (TapeSimModuleTest, HissFollowsTheWow)
     {
         const auto y = processAt (tape, 0.0f, 0, n);
         peak = std::max (peak, std::abs (y));
-        sumOfSquares += (double)y * y;
+        sumOfSquares += (double) y * y;
     }
 
     // A carrier sine times uniform noise in [-1, 1], scaled by 0.05: RMS 0.05 / sqrt(6).
@@ -679,19 +684,19 @@ TEST_P (ChorusTaps, ImpulseResponseAtDepthZero)
 
     constexpr int length = 760;
     constexpr double amplitude = 0.5;
-    std::vector<float> out ((size_t)length);
+    std::vector<float> out ((size_t) length);
     for (int n = 0; n < length; ++n)
     {
-        const auto x = n == 0 ? (float)amplitude : 0.0f;
+        const auto x = n == 0 ? (float) amplitude : 0.0f;
         for (int ch = 0; ch < param.channels; ++ch)
         {
             const auto y = processAt (*chorus, x, ch, n);
             if (ch == param.channel)
-                out[(size_t)n] = y;
+                out[(size_t) n] = y;
         }
     }
 
-    const double lateness[] = {661.5 - 1.0, 674.73 - 1.0, 687.96 - 1.0};
+    const double lateness[] = { 661.5 - 1.0, 674.73 - 1.0, 687.96 - 1.0 };
     const auto totalGain = param.gains[0] + param.gains[1] + param.gains[2];
     const auto coefficient = 1.0 - std::exp (-2.0 * pi * 12000.0 / 44100.0);
     auto smoothed = 0.0;
@@ -703,14 +708,14 @@ TEST_P (ChorusTaps, ImpulseResponseAtDepthZero)
             sum += param.gains[k] * amplitude * interpolationWeight (n, lateness[k]);
 
         smoothed += (sum / totalGain - smoothed) * coefficient;
-        ASSERT_NEAR (out[(size_t)n], std::tanh (1.3 * smoothed) / 1.15, 2e-5) << "sample " << n;
+        ASSERT_NEAR (out[(size_t) n], std::tanh (1.3 * smoothed) / 1.15, 2e-5) << "sample " << n;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P (MonoAndStereo, ChorusTaps,
-                          testing::Values (ChorusTapCase{"Mono", 1, 0, {0.8, 0.3, 0.3}},
-                                           ChorusTapCase{"StereoLeft", 2, 0, {0.8, 0.255, 0.21}},
-                                           ChorusTapCase{"StereoRight", 2, 1, {0.56, 0.255, 0.3}}),
+                          testing::Values (ChorusTapCase { "Mono", 1, 0, { 0.8, 0.3, 0.3 } },
+                                           ChorusTapCase { "StereoLeft", 2, 0, { 0.8, 0.255, 0.21 } },
+                                           ChorusTapCase { "StereoRight", 2, 1, { 0.56, 0.255, 0.3 } }),
                           [] (const testing::TestParamInfo<ChorusTapCase>& testInfo)
                           { return std::string (testInfo.param.name); });
 
@@ -757,7 +762,7 @@ TEST_F (FlangerModuleTest, ImpulseGivesOneDcBlockedEcho)
     prepare (1);
     constexpr double amplitude = 0.5;
     constexpr int length = 1500;
-    const auto out = runMono (flanger, impulse (length, (float)amplitude));
+    const auto out = runMono (flanger, impulse (length, (float) amplitude));
 
     const auto lateness = 5.05 / 1000.0 * 44100.0 - 1.0;
     auto previousTap = 0.0, blocked = 0.0;
@@ -769,7 +774,7 @@ TEST_F (FlangerModuleTest, ImpulseGivesOneDcBlockedEcho)
         previousTap = tap;
 
         const auto expected = (n == 0 ? amplitude : 0.0) + blocked;
-        ASSERT_NEAR (out[(size_t)n], expected, 1e-4) << "sample " << n;
+        ASSERT_NEAR (out[(size_t) n], expected, 1e-4) << "sample " << n;
     }
 
     EXPECT_GT (out[222], 0.3f);
@@ -779,7 +784,7 @@ TEST_F (FlangerModuleTest, ImpulseGivesOneDcBlockedEcho)
 // The sign of the feedback sets the polarity of the second echo, one loop after the first.
 TEST_F (FlangerModuleTest, FeedbackSignSetsTheCombPolarity)
 {
-    for (const auto feedback : {0.95f, -0.95f})
+    for (const auto feedback : { 0.95f, -0.95f })
     {
         prepare (1);
         flanger.feedback = flanger.feedbackRange = feedback;
@@ -787,8 +792,8 @@ TEST_F (FlangerModuleTest, FeedbackSignSetsTheCombPolarity)
 
         auto strongest = 0.0f;
         for (int n = 440; n < 450; ++n)
-            if (std::abs (out[(size_t)n]) > std::abs (strongest))
-                strongest = out[(size_t)n];
+            if (std::abs (out[(size_t) n]) > std::abs (strongest))
+                strongest = out[(size_t) n];
 
         EXPECT_GT (std::abs (strongest), 0.2f) << "feedback " << feedback;
         EXPECT_EQ (strongest > 0.0f, feedback > 0.0f) << "feedback " << feedback;
@@ -800,7 +805,7 @@ TEST_F (FlangerModuleTest, FeedbackSignSetsTheCombPolarity)
 TEST_F (FlangerModuleTest, RateUpdateRequestsFromAnotherThreadLeaveTheSoundAlone)
 {
     FlangerModule reference;
-    for (auto* module : {&flanger, &reference})
+    for (auto* module : { &flanger, &reference })
     {
         module->prepare (specFor (44100.0, 2));
         module->mix = module->mixRange = 70.0f;
@@ -810,20 +815,20 @@ TEST_F (FlangerModuleTest, RateUpdateRequestsFromAnotherThreadLeaveTheSoundAlone
         module->feedback = module->feedbackRange = 0.6f;
     }
 
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     std::thread parameterThread (
         [this, &stop]
         {
-            while (!stop.load())
+            while (! stop.load())
                 flanger.requestLfoRateUpdate();
         });
 
     const auto input = whiteNoise (44100, 0.7f, 4);
     auto identical = true;
-    for (int n = 0; n < (int)input.size(); ++n)
+    for (int n = 0; n < (int) input.size(); ++n)
         for (int ch = 0; ch < 2; ++ch)
-            identical = identical &&
-                        processAt (flanger, input[(size_t)n], ch, n) == processAt (reference, input[(size_t)n], ch, n);
+            identical = identical && processAt (flanger, input[(size_t) n], ch, n) ==
+                                         processAt (reference, input[(size_t) n], ch, n);
 
     stop = true;
     parameterThread.join();
