@@ -114,7 +114,9 @@ TEST_F (ParameterLayout, GlobalParametersComeFirstWithTheirRanges)
         EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getDefaultValue()), row.defaultValue);
 
         if (dynamic_cast<const juce::AudioParameterFloat*> (&p) != nullptr)
+        {
             EXPECT_FLOAT_EQ (p.getNormalisableRange().interval, row.step);
+        }
     }
 }
 
