@@ -6,8 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   juce-modules-source
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  libgtest-dev libbenchmark-dev
 )
 
 missing=()
