@@ -4,7 +4,6 @@ using namespace modulesupport;
 
 namespace
 {
-constexpr int curvatureSearchSteps = 15;
 constexpr float twoOverPi = 0.63661975f;
 
 float decibels (float v) noexcept
@@ -47,19 +46,9 @@ void CompModule::updateKnee (float attackMs, float ratioValue, float thresholdDb
     // Geometric bisection for the curvature h whose log-log slope at the top of the knee, K,
     // matches the ratio slope.
     const auto k = fromDecibels (knee + thresholdDb);
-    auto lo = 0.1f, hi = 10000.0f, h = 5.0f;
-
-    for (int step = 0; step < curvatureSearchSteps; ++step)
-    {
-        const auto slopeAtTop = h * k / (std::exp ((k - t) * h) * (t * h + 1.0f) - 1.0f);
-
-        if (s > slopeAtTop)
-            hi = h;
-        else
-            lo = h;
-
-        h = std::sqrt (hi * lo);
-    }
+    const auto h = curvatureSearch.solve (
+        [k, t, s] (float curvature)
+        { return s > curvature * k / (std::exp ((k - t) * curvature) * (t * curvature + 1.0f) - 1.0f); });
 
     kneeCurvature = h;
     kneeTopOutputDb = decibels ((1.0f - std::exp (-h * (k - t))) / h + t);

@@ -92,6 +92,76 @@ private:
         }
     };
 
+    // Geometric bisection for the knee's curvature: 15 steps in [0.1, 10000] from 5, each
+    // lowering the top when the test holds for the curvature tried and raising the bottom
+    // otherwise. The curvatures tried depend only on the earlier outcomes, so the path of the
+    // last search is kept: while a setting glides the outcomes rarely change from one sample
+    // to the next, and the tests along the kept path are independent of each other, so they
+    // run side by side instead of one exponential after another. From the first outcome that
+    // differs the search goes on step by step; the result is the same as a plain search's.
+    class CurvatureSearch
+    {
+    public:
+        static constexpr int steps = 15;
+
+        template <typename LowersTop>
+        float solve (LowersTop&& lowersTop) noexcept
+        {
+            int step = 0;
+
+            if (valid)
+            {
+                std::array<bool, steps> outcomes;
+                for (int i = 0; i < steps; ++i)
+                    outcomes[(size_t) i] = lowersTop (tried[(size_t) i].curvature);
+
+                while (step < steps && outcomes[(size_t) step] == tried[(size_t) step].lowered)
+                    ++step;
+
+                if (step == steps)
+                    return result;
+
+                return searchFrom (step, outcomes[(size_t) step], lowersTop);
+            }
+
+            valid = true;
+            tried[0] = { 5.0f, 0.1f, 10000.0f, false };
+            return searchFrom (0, lowersTop (5.0f), lowersTop);
+        }
+
+    private:
+        // Goes on from a step whose curvature and bounds are those kept, with its outcome.
+        template <typename LowersTop>
+        float searchFrom (int step, bool lowered, LowersTop&& lowersTop) noexcept
+        {
+            for (;;)
+            {
+                auto& current = tried[(size_t) step];
+                current.lowered = lowered;
+                const auto lo = lowered ? current.lo : current.curvature;
+                const auto hi = lowered ? current.curvature : current.hi;
+                const auto next = std::sqrt (hi * lo);
+
+                if (++step == steps)
+                    return result = next;
+
+                tried[(size_t) step] = { next, lo, hi, false };
+                lowered = lowersTop (next);
+            }
+        }
+
+        struct Step
+        {
+            float curvature, lo, hi;
+            bool lowered;
+        };
+
+        std::array<Step, steps> tried {};
+        float result = 0.0f;
+        bool valid = false;
+    };
+
+    CurvatureSearch curvatureSearch;
     KneeInputs kneeInputs;
     float kneeThresholdGain = 0.0f;
     float kneeSlope = 0.0f;

@@ -338,3 +338,28 @@ TEST_F (CompTest, CurveSearchedOnlyWhenItsInputsChangeGivesTheSameOutput)
         }
     }
 }
+
+TEST_F (CompTest, SearchFollowingEarlierSearchesEndsWhereAFreshSearchEnds)
+{
+    // The curvature search starts out along the previous search's path; small glides keep most
+    // of it, jumps across the range keep little. Either way the result must be bit for bit that
+    // of a module searching for the first time.
+    comp.prepare (specFor (48000.0));
+    juce::Random random (3);
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        const auto jump = i % 100 == 0;
+        const auto thresholdDb = jump ? -60.0f * random.nextFloat() : -30.0f + 20.0f * std::sin ((float) i * 0.01f);
+        const auto ratio = jump ? 1.0f + 19.0f * random.nextFloat() : 4.0f + 3.0f * std::cos ((float) i * 0.007f);
+
+        CompModule fresh;
+        fresh.prepare (specFor (48000.0));
+        fresh.updateKnee (1.0f, ratio, thresholdDb);
+        comp.updateKnee (1.0f, ratio, thresholdDb);
+
+        ASSERT_EQ (comp.getKneeCurvature(), fresh.getKneeCurvature())
+            << "threshold " << thresholdDb << " ratio " << ratio;
+        ASSERT_EQ (comp.getMakeupGain(), fresh.getMakeupGain());
+    }
+}
