@@ -339,11 +339,27 @@ TEST_F (CompTest, CurveSearchedOnlyWhenItsInputsChangeGivesTheSameOutput)
     }
 }
 
-TEST_F (CompTest, SearchFollowingEarlierSearchesEndsWhereAFreshSearchEnds)
+TEST_F (CompTest, SearchFollowingEarlierSearchesEndsWhereAPlainSearchEnds)
 {
     // The curvature search starts out along the previous search's path; small glides keep most
     // of it, jumps across the range keep little. Either way the result must be bit for bit that
-    // of a module searching for the first time.
+    // of the plain 15-step geometric bisection, and the make-up that of a module searching once.
+    const auto plainSearch = [] (float ratio, float thresholdDb)
+    {
+        const auto t = std::pow (10.0f, thresholdDb * 0.05f);
+        const auto k = std::pow (10.0f, (2.0f + thresholdDb) * 0.05f);
+        const auto slope = 1.0f / ratio;
+        float lo = 0.1f, hi = 10000.0f, h = 5.0f;
+
+        for (int step = 0; step < 15; ++step)
+        {
+            const auto s = h * k / (std::exp ((k - t) * h) * (t * h + 1.0f) - 1.0f);
+            (slope > s ? hi : lo) = h;
+            h = std::sqrt (hi * lo);
+        }
+        return h;
+    };
+
     comp.prepare (specFor (48000.0));
     juce::Random random (3);
 
@@ -358,7 +374,7 @@ TEST_F (CompTest, SearchFollowingEarlierSearchesEndsWhereAFreshSearchEnds)
         fresh.updateKnee (1.0f, ratio, thresholdDb);
         comp.updateKnee (1.0f, ratio, thresholdDb);
 
-        ASSERT_EQ (comp.getKneeCurvature(), fresh.getKneeCurvature())
+        ASSERT_EQ (comp.getKneeCurvature(), plainSearch (ratio, thresholdDb))
             << "threshold " << thresholdDb << " ratio " << ratio;
         ASSERT_EQ (comp.getMakeupGain(), fresh.getMakeupGain());
     }
