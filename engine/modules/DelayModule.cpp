@@ -29,7 +29,6 @@ void DelayModule::prepare (const juce::dsp::ProcessSpec& processSpec)
     {
         line.prepare (processSpec);
         line.setMaximumDelayInSamples (static_cast<int> (sampleRate * static_cast<float> (maximumDelaySeconds)));
-        line.reset();
     }
 
     reset();
@@ -62,22 +61,17 @@ float DelayModule::processSample (float sample, int channel, int slicePosition, 
     const auto fb = glide (feedback, feedbackRange, progress);
     const auto delaySamples = std::max (glide (time, timeRange, progress) / 1000.0f * sampleRate, 1.0f);
 
+    // Each channel reads and writes only its own line, so only that line needs the delay.
     auto& line = delayLines[(size_t) channel];
-    float echo;
+    line.setDelay (delaySamples);
+    const auto echo = line.popSample (0);
 
     if (pingPong.load() <= 0.5f)
     {
-        line.setDelay (delaySamples);
-        echo = line.popSample (0);
         line.pushSample (0, saturate (echo * fb + g));
     }
     else
     {
-        for (auto& each : delayLines)
-            each.setDelay (delaySamples);
-
-        echo = line.popSample (0);
-
         // Every echo crosses to the other side; the input enters on one side only, and the
         // other side's own input stays in the dry signal.
         const auto inputSide = pingPongDirection.load() > 0.5f ? 1 : 0;

@@ -44,7 +44,6 @@ void GateModule::updateCoefficients (float attackMs, float releaseMs) noexcept
     releaseCoefficient = onePoleCoefficient (releaseMs, sampleRate);
     coefficientAttackMs = attackMs;
     coefficientReleaseMs = releaseMs;
-    coefficientsCurrent = true;
 }
 
 void GateModule::placeThresholdBand (float thresholdDb) noexcept
@@ -108,7 +107,7 @@ float GateModule::processSample (float sample, int channel, int slicePosition, i
     const auto a = glide (attack, attackRange, progress);
     const auto r = glide (release, releaseRange, progress);
 
-    if (! coefficientsCurrent || a != coefficientAttackMs || r != coefficientReleaseMs)
+    if (a != coefficientAttackMs || r != coefficientReleaseMs)
         updateCoefficients (a, r);
 
     const auto s = inputGain * sample;

@@ -48,10 +48,9 @@ private:
     float releaseCoefficient = 0.0f;
 
     // The times the coefficients were last computed for: while the times stay put, the two
-    // exponentials are not worked out again.
-    float coefficientAttackMs = 0.0f;
-    float coefficientReleaseMs = 0.0f;
-    bool coefficientsCurrent = false;
+    // exponentials are not worked out again. NaN until the first computation never matches.
+    float coefficientAttackMs = std::numeric_limits<float>::quiet_NaN();
+    float coefficientReleaseMs = std::numeric_limits<float>::quiet_NaN();
 
     // The input and output gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, outputGains;

@@ -107,11 +107,14 @@ void ReverbModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
 void ReverbModule::reset() noexcept
 {
+    // Only the first `size` slots of a comb or an all-pass are ever read, and a new size comes
+    // only with a preparation, which resets as well; clearing just those spares the audio thread
+    // most of the network's memory.
     for (auto& bank : combs)
     {
         for (auto& comb : bank)
         {
-            comb.buffer.fill (0.0f);
+            std::fill_n (comb.buffer.begin(), comb.size, 0.0f);
             comb.index = 0;
             comb.filterStore = 0.0f;
         }
@@ -121,7 +124,7 @@ void ReverbModule::reset() noexcept
     {
         for (auto& allpass : side)
         {
-            allpass.buffer.fill (0.0f);
+            std::fill_n (allpass.buffer.begin(), allpass.size, 0.0f);
             allpass.index = 0;
         }
     }

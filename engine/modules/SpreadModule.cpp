@@ -46,8 +46,6 @@ void SpreadModule::prepare (const juce::dsp::ProcessSpec& processSpec)
     delayLine.setMaximumDelayInSamples (maximumDelaySamples());
 
     highPassCoefficients = highPassFor (sampleRate);
-    highPass.reset();
-    highPass.setCoefficients (highPassCoefficients);
 
     // Both ramps start from 0, so width and mix rise to their settings after a preparation.
     for (auto* smoother : { &widthSmoother, &mixSmoother })

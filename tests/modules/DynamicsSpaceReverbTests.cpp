@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace dynamicsspace;
 
 namespace
@@ -109,6 +111,44 @@ TEST_F (ReverbFixture, SilentUntilTheShortestCombThenTheFirstEcho)
 
         float value = 0.0f;
         EXPECT_EQ (firstEcho (c.channel, 5000, value), c.expectedIndex);
+        EXPECT_NEAR (value, firstEchoOfUnitImpulse, 1e-8f);
+    }
+}
+
+TEST_F (ReverbFixture, ResetAndNewRatesLeaveNothingOfTheOldTail)
+{
+    // A tail rings at each rate in turn; after the last preparation (or a reset at the same
+    // rate) an impulse must again meet silence until the shortest comb and then the first echo,
+    // also where a rate had made the combs longer before and shorter in between.
+    struct Case
+    {
+        std::vector<double> rates;
+        bool resetAtTheEnd;
+        int expectedIndex;
+    };
+
+    const Case cases[] = { { { 48000.0 }, true, 1214 },
+                           { { 96000.0, 44100.0, 96000.0 }, false, 2429 },
+                           { { 96000.0, 44100.0 }, true, 1116 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.expectedIndex);
+
+        for (const auto rate : c.rates)
+        {
+            prepare (rate);
+            for (int i = 0; i < 10000; ++i)
+                process (i % 97 == 0 ? 1.0f : 0.0f);
+        }
+
+        if (c.resetAtTheEnd)
+            reverb.reset();
+        else
+            prepare (c.rates.back());
+
+        float value = 0.0f;
+        EXPECT_EQ (firstEcho (0, 5000, value), c.expectedIndex);
         EXPECT_NEAR (value, firstEchoOfUnitImpulse, 1e-8f);
     }
 }
