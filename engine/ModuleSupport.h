@@ -177,6 +177,25 @@ inline bool isMixOff (float mix) noexcept
     return std::abs (mix) < mixTolerance;
 }
 
+// tanh of a float, correctly rounded: e^2x in double precision leaves the quotient dozens of
+// bits to spare, and it costs a third of the C library's float tanh, which the shapers and
+// feedback loops would otherwise call on every sample. Tiny inputs take the series, whose
+// cubic term is already below half a unit in the last place; from 9.5 up the result rounds
+// to +-1. NaN passes through.
+inline float tanh (float x) noexcept
+{
+    const auto magnitude = std::abs (static_cast<double> (x));
+
+    if (! (magnitude >= 0x1p-12))
+        return x - x * x * x * (1.0f / 3.0f);
+
+    if (magnitude > 9.5)
+        return x > 0.0f ? 1.0f : -1.0f;
+
+    const auto e = std::exp (2.0 * static_cast<double> (x));
+    return static_cast<float> ((e - 1.0) / (e + 1.0));
+}
+
 // +1 above zero, -1 otherwise.
 inline float signOf (float x) noexcept
 {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 using namespace modulesupport;
 
 namespace
@@ -63,6 +68,46 @@ TEST (ModuleConventions, DecibelGainWithSilenceAtMinus100)
     EXPECT_NEAR (dbToGain (-99.9f), 1.0115e-5f, 1e-8f);
     EXPECT_NEAR (dbToGain (6.0f), 1.9952623f, 1e-6f);
     EXPECT_NEAR (dbToGain (-24.0f), 0.0630957f, 1e-7f);
+}
+
+// The shapers' tanh against a long double reference over a spread of floats of both signs,
+// from subnormals through the range where the result saturates.
+TEST (ModuleConventions, TanhIsCorrectlyRounded)
+{
+    const auto errorInUnits = [] (float got, long double reference)
+    {
+        // The spacing of floats on the reference's side of its nearest float.
+        const auto nearest = static_cast<float> (reference);
+        const auto towards = static_cast<long double> (nearest) <= reference ? std::numeric_limits<float>::infinity()
+                                                                              : -std::numeric_limits<float>::infinity();
+        const auto unit = std::abs (std::nextafter (nearest, towards) - nearest);
+        return static_cast<double> (std::abs (static_cast<long double> (got) - reference) / unit);
+    };
+
+    double worst = 0.0;
+    float worstInput = 0.0f;
+
+    for (std::uint32_t bits = 1; bits < 0x41a00000u; bits += 4099u) // up to 20
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof (x));
+
+        for (const auto input : { x, -x })
+        {
+            const auto error = errorInUnits (modulesupport::tanh (input), std::tanh (static_cast<long double> (input)));
+            if (error > worst)
+            {
+                worst = error;
+                worstInput = input;
+            }
+        }
+    }
+
+    EXPECT_LE (worst, 0.501) << "at " << worstInput;
+    EXPECT_EQ (modulesupport::tanh (0.0f), 0.0f);
+    EXPECT_EQ (modulesupport::tanh (std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ (modulesupport::tanh (-std::numeric_limits<float>::infinity()), -1.0f);
+    EXPECT_TRUE (std::isnan (modulesupport::tanh (std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST (EdgeFades, LengthsAndGains)

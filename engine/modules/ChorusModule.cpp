@@ -161,7 +161,7 @@ float ChorusModule::processSample (float sample, int channel, int slicePosition,
     auto& smoother = smoothing[(size_t) std::clamp (channel, 0, 1)];
     smoother.state += (v - smoother.state) * smoother.coefficient;
 
-    const auto wet = std::tanh (1.3f * smoother.state) / 1.15f;
+    const auto wet = modulesupport::tanh (1.3f * smoother.state) / 1.15f;
 
     // The output gain applies to the whole mixed result.
     return clampUnit ((in + (wet - in) * m / 100.0f) * gainOut);

@@ -9,7 +9,7 @@ constexpr double maximumDelaySeconds = 4.0;
 // Everything written back into a line passes through this, so the loop stays bounded.
 float saturate (float x) noexcept
 {
-    return std::tanh (0.7f * x);
+    return modulesupport::tanh (0.7f * x);
 }
 } // namespace
 

@@ -104,6 +104,6 @@ float ExciteModule::processSample (float sample, int channel, int slicePosition,
 
     // +16 dB into the saturator, so the harmonics reach full scale.
     const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
-    const auto y = dry + 0.5f * (m / 100.0f) * std::tanh (2.0f * e);
+    const auto y = dry + 0.5f * (m / 100.0f) * modulesupport::tanh (2.0f * e);
     return clampUnit (y * outputGains (go));
 }

@@ -89,7 +89,7 @@ float PhaserModule::processSample (float sample, int channel, int slicePosition,
         stage.coefficient = a;
 
     // The feedback passes through tanh, which keeps the loop bounded.
-    auto v = std::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
+    auto v = modulesupport::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
 
     const auto numStages = std::min (static_cast<int> (order.load()), maximumStages);
     for (int n = 0; n < numStages; ++n)

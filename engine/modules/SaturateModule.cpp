@@ -70,7 +70,7 @@ float SaturateModule::shape (float w, const Shaping& s, int channel) noexcept
     {
         const auto c = (4.0f * k + 1.0f) * w;
         const auto c3 = c * c * c;
-        const auto curve = std::tanh (0.8f * (c - c3 / 3.0f + c3 * c * c / 5.0f)) / (1.5f * k + 1.0f);
+        const auto curve = modulesupport::tanh (0.8f * (c - c3 / 3.0f + c3 * c * c / 5.0f)) / (1.5f * k + 1.0f);
         w = w + k * (curve - w);
     }
 
@@ -87,7 +87,7 @@ float SaturateModule::shape (float w, const Shaping& s, int channel) noexcept
 
     // Soft knee towards full scale.
     if (std::abs (w) >= s.knee)
-        w = withSign (w, [&s] (float m) { return std::tanh ((m - s.knee) / s.kneeSpan) * s.kneeSpan + s.knee; });
+        w = withSign (w, [&s] (float m) { return modulesupport::tanh ((m - s.knee) / s.kneeSpan) * s.kneeSpan + s.knee; });
 
     return w;
 }

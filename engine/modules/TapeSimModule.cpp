@@ -155,7 +155,7 @@ float TapeSimModule::processSample (float sample, int channel, int slicePosition
     // More wobble drives the tape harder; the divisor keeps the peak level in check.
     const auto u = (w + f) * 0.005f;
     if (u >= 0.001f)
-        t = std::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
+        t = modulesupport::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
 
     if (channel == 0)
     {
