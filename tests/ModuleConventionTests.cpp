@@ -79,7 +79,7 @@ TEST (ModuleConventions, TanhIsCorrectlyRounded)
         // The spacing of floats on the reference's side of its nearest float.
         const auto nearest = static_cast<float> (reference);
         const auto towards = static_cast<long double> (nearest) <= reference ? std::numeric_limits<float>::infinity()
-                                                                              : -std::numeric_limits<float>::infinity();
+                                                                             : -std::numeric_limits<float>::infinity();
         const auto unit = std::abs (std::nextafter (nearest, towards) - nearest);
         return static_cast<double> (std::abs (static_cast<long double> (got) - reference) / unit);
     };

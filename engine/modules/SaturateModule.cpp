@@ -87,7 +87,8 @@ float SaturateModule::shape (float w, const Shaping& s, int channel) noexcept
 
     // Soft knee towards full scale.
     if (std::abs (w) >= s.knee)
-        w = withSign (w, [&s] (float m) { return modulesupport::tanh ((m - s.knee) / s.kneeSpan) * s.kneeSpan + s.knee; });
+        w = withSign (w,
+                      [&s] (float m) { return modulesupport::tanh ((m - s.knee) / s.kneeSpan) * s.kneeSpan + s.knee; });
 
     return w;
 }
