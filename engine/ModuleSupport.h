@@ -179,15 +179,15 @@ inline bool isMixOff (float mix) noexcept
 
 // tanh of a float, correctly rounded: e^2x in double precision leaves the quotient dozens of
 // bits to spare, and it costs a third of the C library's float tanh, which the shapers and
-// feedback loops would otherwise call on every sample. Tiny inputs take the series, whose
-// cubic term is already below half a unit in the last place; from 9.5 up the result rounds
-// to +-1. NaN passes through.
+// feedback loops would otherwise call on every sample. Below 2^-12 tanh x differs from x by
+// less than half a unit in the last place, and from 9.5 up it rounds to +-1. NaN passes
+// through.
 inline float tanh (float x) noexcept
 {
     const auto magnitude = std::abs (static_cast<double> (x));
 
     if (! (magnitude >= 0x1p-12))
-        return x - x * x * x * (1.0f / 3.0f);
+        return x;
 
     if (magnitude > 9.5)
         return x > 0.0f ? 1.0f : -1.0f;
