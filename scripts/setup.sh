@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   juce-modules-source
   libgtest-dev libbenchmark-dev
+  xvfb xauth
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: in the ordinary Release build, and in a separate build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run. The editor
+# tests need a display: both runs go through a virtual X server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -10,7 +11,7 @@ bash "$root/scripts/setup.sh"
 echo "== Release build and tests"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+xvfb-run -a ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 echo "== Sanitized build and tests"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -19,4 +20,4 @@ cmake --build "$root/build-sanitize"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+xvfb-run -a ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
