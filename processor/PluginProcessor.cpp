@@ -1,22 +1,12 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/ParameterAccess.h"
+
 #include <cmath>
 
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
-
-// A value the state may carry: text that reads whole as a finite number.
-bool isFiniteNumber (const juce::String& text)
-{
-    const auto utf8 = text.trim().toStdString();
-    if (utf8.empty())
-        return false;
-
-    char* end = nullptr;
-    const auto value = std::strtod (utf8.c_str(), &end);
-    return end == utf8.c_str() + utf8.size() && std::isfinite (value);
-}
 
 // An entry whose value is missing or not a finite number would reach its parameter as NaN,
 // infinity or a default; it gets the parameter's current value instead, so the parameter keeps
@@ -26,7 +16,7 @@ void replaceUnusableValues (juce::XmlElement& state, const juce::AudioProcessorV
 {
     for (auto* child : state.getChildIterator())
     {
-        if (isFiniteNumber (child->getStringAttribute ("value")))
+        if (parseFiniteNumber (child->getStringAttribute ("value")))
             continue;
 
         if (const auto* current = parameters.getRawParameterValue (child->getStringAttribute ("id")))
