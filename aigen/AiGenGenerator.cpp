@@ -1,0 +1,184 @@
+#include "aigen/AiGenGenerator.h"
+
+#include "processor/ParameterAccess.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+AiGenGenerator::AiGenGenerator (juce::AudioProcessorValueTreeState* parameterState, std::uint32_t seed)
+    : AiGenGenerator (parameterState, seed, makeKeywordTable())
+{
+}
+
+AiGenGenerator::AiGenGenerator (juce::AudioProcessorValueTreeState* parameterState, std::uint32_t seed,
+                                std::vector<KeywordEntry> table)
+    : state (parameterState), keywordTable (std::move (table)), rng (seed)
+{
+}
+
+juce::String AiGenGenerator::generatePreset (const juce::String& description)
+{
+    const auto matched = matchKeywords (normaliseDescription (description));
+    return matched.empty() ? juce::String() : buildPreset (matched);
+}
+
+juce::String AiGenGenerator::normaliseDescription (const juce::String& description)
+{
+    auto text = description.toLowerCase();
+    for (const auto* mark : { ",", ".", "!", "?", ";", ":" })
+        text = text.replace (mark, " ");
+
+    while (text.contains ("  "))
+        text = text.replace ("  ", " ");
+
+    return text.trim();
+}
+
+std::vector<AiGenGenerator::ScoredEntry> AiGenGenerator::scoreKeywords (const juce::String& normalisedDescription) const
+{
+    std::vector<ScoredEntry> scored;
+
+    for (const auto& entry : keywordTable)
+    {
+        int matches = 0;
+        float weightSum = 0.0f;
+        for (const auto& keyword : entry.keywords)
+        {
+            if (normalisedDescription.containsIgnoreCase (keyword))
+            {
+                ++matches;
+                weightSum += entry.weight;
+            }
+        }
+
+        // Each further matching keyword adds 0.3 to the multiplier, so a row named twice in a
+        // description outranks a heavier row named once.
+        if (matches > 0)
+            scored.push_back ({ &entry, (1.0f + 0.3f * static_cast<float> (matches - 1)) * weightSum });
+    }
+
+    std::stable_sort (scored.begin(), scored.end(),
+                      [] (const ScoredEntry& a, const ScoredEntry& b) { return a.score > b.score; });
+    return scored;
+}
+
+std::vector<const KeywordEntry*> AiGenGenerator::matchKeywords (const juce::String& normalisedDescription) const
+{
+    std::vector<const KeywordEntry*> matched;
+    for (const auto& scored : scoreKeywords (normalisedDescription))
+        matched.push_back (scored.entry);
+    return matched;
+}
+
+juce::String AiGenGenerator::buildPreset (const std::vector<const KeywordEntry*>& matched)
+{
+    // Ordered by ID, so the lines and the per-parameter draws come in one fixed order.
+    std::map<juce::String, std::vector<std::pair<float, float>>> kept;
+
+    // One draw per range, kept or not, so the sequence does not depend on which ranges survive.
+    for (const auto* entry : matched)
+        for (const auto& range : entry->ranges)
+            if (range.probability >= nextUnit())
+                kept[range.paramID].emplace_back (range.min, range.max);
+
+    juce::String preset;
+    for (const auto& [paramID, proposals] : kept)
+    {
+        auto min = proposals.front().first;
+        auto max = proposals.front().second;
+
+        if (proposals.size() > 1)
+        {
+            float minSum = 0.0f;
+            float maxSum = 0.0f;
+            for (const auto& [proposedMin, proposedMax] : proposals)
+            {
+                minSum += proposedMin;
+                maxSum += proposedMax;
+            }
+            const auto count = static_cast<float> (proposals.size());
+            min = minSum / count;
+            max = maxSum / count;
+        }
+
+        preset << paramID << "=" << formatValue (randomInRange (min, max)) << "\n";
+    }
+
+    return preset;
+}
+
+float AiGenGenerator::nextUnit()
+{
+    // The top 24 bits of one 32-bit output: every value is exact in a float and 1 is never reached.
+    return static_cast<float> (static_cast<std::uint32_t> (rng()) >> 8) * (1.0f / 16777216.0f);
+}
+
+float AiGenGenerator::randomInRange (float min, float max)
+{
+    return nextUnit() * (max - min) + min;
+}
+
+juce::String AiGenGenerator::filterPresetLines (const juce::String& presetText)
+{
+    juce::String cleaned;
+    for (const auto& line : juce::StringArray::fromLines (presetText.trim()))
+    {
+        const auto trimmed = line.trim();
+        if (trimmed.isNotEmpty() && trimmed.contains ("="))
+            cleaned << trimmed << "\n";
+    }
+    return cleaned.trim();
+}
+
+juce::String AiGenGenerator::applyGeneratedPreset (const juce::String& presetText)
+{
+    if (state == nullptr)
+        return {};
+
+    const auto cleaned = filterPresetLines (presetText);
+    if (cleaned.isEmpty())
+        return nothingRecognised;
+
+    int applied = 0;
+    juce::String reportLines;
+
+    for (const auto& line : juce::StringArray::fromLines (cleaned))
+    {
+        if (! line.contains ("="))
+            continue;
+
+        const auto paramID = line.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto number = parseFiniteNumber (line.fromFirstOccurrenceOf ("=", false, false));
+        if (! number.has_value())
+            continue;
+
+        // The report shows the value as written, before the parameter clamps or snaps it.
+        const auto value = static_cast<float> (*number);
+        if (setParameterValue (paramID, value))
+        {
+            reportLines << paramID << " = " << formatValue (value) << "\n";
+            ++applied;
+        }
+    }
+
+    if (applied == 0)
+        return nothingApplied;
+
+    return juce::String (applied) + " parameters applied:\n" + reportLines;
+}
+
+bool AiGenGenerator::setParameterValue (const juce::String& paramID, float value)
+{
+    return state != nullptr && setParameterInUnits (*state, paramID, value);
+}
+
+juce::String AiGenGenerator::formatValue (float value)
+{
+    // Independent of the C locale, so a host's decimal comma never reaches the preset text.
+    char text[64];
+    const auto [end, error] = std::to_chars (text, text + sizeof (text), value, std::chars_format::fixed, 2);
+    if (error != std::errc())
+        return {};
+    return juce::String (text, static_cast<size_t> (end - text));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "aigen/KeywordTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+// Turns a typed sound description into parameter values: the description is matched against
+// the keyword table, each range of the matched rows is kept with its own chance, the kept
+// ranges are averaged per parameter and one value is drawn in each average. The result passes
+// between generating and applying as preset text: one "id=value\n" line per parameter, in ID
+// order, each value with two decimals.
+//
+// Threads. Construction, the table and the static text helpers may be used anywhere; the table
+// never changes after construction. generatePreset and applyGeneratedPreset may run on any
+// thread, a worker included, but only one call at a time per generator: both belong to one
+// generation and generatePreset advances the generator's one random sequence. Applying sets
+// parameters with host notification, so every listener of those parameters runs on the calling
+// thread. The parameter state must outlive the generator.
+class AiGenGenerator
+{
+public:
+    struct ScoredEntry
+    {
+        const KeywordEntry* entry;
+        float score;
+    };
+
+    // The full keyword table. seed starts the random sequence (the popup seeds from the random
+    // device once; tests and tools choose). parameterState may be null: applying then sets
+    // nothing and reports nothing.
+    AiGenGenerator (juce::AudioProcessorValueTreeState* parameterState, std::uint32_t seed);
+    AiGenGenerator (juce::AudioProcessorValueTreeState* parameterState, std::uint32_t seed,
+                    std::vector<KeywordEntry> table);
+
+    const std::vector<KeywordEntry>& getKeywordTable() const noexcept { return keywordTable; }
+
+    // The preset text for a description; empty when no keyword occurs in it.
+    juce::String generatePreset (const juce::String& description);
+
+    // Sets every parameter the preset text names and returns the report: the count and one
+    // "id = value" line per parameter set, or one of the two texts below.
+    juce::String applyGeneratedPreset (const juce::String& presetText);
+
+    static inline const juce::String nothingRecognised { "No keywords recognized. Parameters unchanged." };
+    static inline const juce::String nothingApplied { "No valid parameters found to apply" };
+
+    // Lower case; , . ! ? ; : become spaces; runs of spaces become one; trimmed.
+    static juce::String normaliseDescription (const juce::String& description);
+
+    // The matched rows with their scores, highest first; equal scores keep table order. A row
+    // matches when one of its keywords occurs anywhere in the normalised description.
+    std::vector<ScoredEntry> scoreKeywords (const juce::String& normalisedDescription) const;
+    std::vector<const KeywordEntry*> matchKeywords (const juce::String& normalisedDescription) const;
+
+    // The trimmed non-empty lines that hold "=", each ended by "\n", the whole trimmed.
+    static juce::String filterPresetLines (const juce::String& presetText);
+
+    // A value as the preset text and the report write it: fixed, two decimals.
+    static juce::String formatValue (float value);
+
+private:
+    juce::String buildPreset (const std::vector<const KeywordEntry*>& matched);
+    float nextUnit();
+    float randomInRange (float min, float max);
+    bool setParameterValue (const juce::String& paramID, float value);
+
+    juce::AudioProcessorValueTreeState* state;
+    std::vector<KeywordEntry> keywordTable;
+    std::mt19937 rng;
+};
