@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -162,6 +163,14 @@ TEST_F (AiGenGeneration, RefusesValuesThatAreNotFiniteNumbers)
 
     // A refused line leaves the others to be applied.
     EXPECT_EQ (generator.applyGeneratedPreset ("mix=nan\nmix=50"), "1 parameters applied:\nmix = 50.00\n");
+
+    // A table proposing values that are not finite generates them, and applying refuses them.
+    const auto infinity = std::numeric_limits<float>::infinity();
+    auto broken = generatorFor ({ { { "mix", std::nanf (""), std::nanf (""), 1 }, { "input", 0, infinity, 1 } } });
+    const auto preset = broken.generatePreset ("row0");
+    EXPECT_EQ (broken.applyGeneratedPreset (preset), AiGenGenerator::nothingApplied) << preset;
+    EXPECT_EQ (value ("mix"), 50.0f);
+    EXPECT_EQ (value ("input"), 0.0f);
 }
 
 TEST_F (AiGenGeneration, ReportTexts)
