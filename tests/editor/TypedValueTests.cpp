@@ -141,9 +141,14 @@ protected:
         label.hideEditor (false);
     }
 
-    std::unique_ptr<RangeKnobSlider> makeKnob (const juce::String& valueId, const juce::String& suffix)
+    // Replaces the knob (and its attachment) with one bound to this value and its range twin.
+    void makeKnob (const juce::String& valueId, const juce::String& suffix)
     {
-        auto knob = std::make_unique<RangeKnobSlider> (&window, &label, processor.apvts, valueId, valueId + "Range");
+        attachment.reset();
+        if (knob != nullptr)
+            window.removeChildComponent (knob.get());
+
+        knob = std::make_unique<RangeKnobSlider> (&window, &label, processor.apvts, valueId, valueId + "Range");
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         knob->setBounds (10, 10, 42, 42);
@@ -153,12 +158,12 @@ protected:
         knob->setTextValueSuffix (suffix);
         label.setHoverTarget (&window, knob.get());
         window.sliders[&label] = knob.get();
-        return knob;
     }
 
     QNRivetfallAudioProcessor processor;
     widgettest::FakeWindow window;
     HoverableLabel label;
+    std::unique_ptr<RangeKnobSlider> knob;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
     void SetUp() override
@@ -198,21 +203,18 @@ TEST_F (TypedIntoLabel, SetsAKnobsValueAndRangeEndToTheSameValue)
         // The range end starts away from the value, so a typed value visibly moves both.
         parameter (juce::String (c.id) + "Range").setValueNotifyingHost (0.9f);
 
-        auto knob = makeKnob (c.id, c.suffix);
+        makeKnob (c.id, c.suffix);
         type (c.text);
 
         EXPECT_NEAR (valueOf (c.id), c.expected, std::abs (c.expected) * 1e-4 + 1e-4);
         EXPECT_NEAR (valueOf (juce::String (c.id) + "Range"), c.expected, std::abs (c.expected) * 1e-4 + 1e-4);
-
-        attachment.reset();
-        window.removeChildComponent (knob.get());
         label.setVisible (false);
     }
 }
 
 TEST_F (TypedIntoLabel, RefusesTextThatIsNotAFiniteNumberAndKeepsTheValue)
 {
-    auto knob = makeKnob ("gateThreshold", " dB");
+    makeKnob ("gateThreshold", " dB");
     parameter ("gateThreshold").setValueNotifyingHost (parameter ("gateThreshold").convertTo0to1 (-20.0f));
     parameter ("gateThresholdRange").setValueNotifyingHost (parameter ("gateThresholdRange").convertTo0to1 (-40.0f));
 
