@@ -51,7 +51,7 @@ juce::Image scalePictureDown (const juce::Image& source, int width, int height)
     if (! source.isValid() || width <= 0 || height <= 0)
         return {};
 
-    if (width >= source.getWidth() || height >= source.getHeight())
+    if (width > source.getWidth() || height > source.getHeight())
         return source.rescaled (width, height, juce::Graphics::highResamplingQuality);
 
     juce::Image target (source.getFormat(), width, height, false);

@@ -8,7 +8,7 @@
 // breaks up fine lines and small text; scaling once with this and drawing the copy unscaled
 // keeps them whole (and costs nothing per repaint).
 //
-// The copy has the source's pixel format. A size at or above the source's in either direction
-// falls back to the framework's own resampling; an invalid picture or an empty size gives an
-// invalid image.
+// The copy has the source's pixel format. A size above the source's in either direction falls
+// back to the framework's own resampling; an invalid picture or an empty size gives an invalid
+// image.
 juce::Image scalePictureDown (const juce::Image& source, int width, int height);

@@ -597,7 +597,7 @@ void paintMeterHousing (juce::Graphics& g, int leftMeter, const juce::String& ca
               juce::Justification::centred, 0.0f);
 }
 
-void paintSmallKnob (Canvas& c, DesignRect knob, Colour accent)
+void paintSmallKnob (Canvas& c, DesignRect knob)
 {
     auto& g = c.g;
     const Point<float> centre { knob.getCentreX(), knob.getCentreY() };
@@ -617,8 +617,6 @@ void paintSmallKnob (Canvas& c, DesignRect knob, Colour accent)
     const auto cap = circle (centre, outer * 0.56f);
     fillVertical (g, cap, Palette::capTop, Palette::capBottom);
     bevel (g, cap, true, 0.7f);
-    g.setColour (accent.withAlpha (0.85f));
-    g.fillPath (circle (centre, 1.4f));
 }
 
 void paintSlot (Canvas& c, int slot, int moduleIndex, Colour accent)
@@ -652,8 +650,8 @@ void paintSlot (Canvas& c, int slot, int moduleIndex, Colour accent)
     drawText (g, name, { centreX - 60.0f, gear.y - 4.0f, 120.0f, gear.height + 8.0f }, 15.5f, accent,
               juce::Justification::centred, 0.1f);
 
-    paintSmallKnob (c, valueKnob, accent);
-    paintSmallKnob (c, mixKnob, accent);
+    paintSmallKnob (c, valueKnob);
+    paintSmallKnob (c, mixKnob);
     drawText (g, mainSettingCaption (moduleIndex),
               { valueKnob.x - 16.0f, valueKnob.getBottom() + 4.5f, valueKnob.width + 32.0f, 11.0f }, 8.5f,
               Palette::textMid, juce::Justification::centred, 0.15f);
