@@ -81,6 +81,22 @@ void expectAllAbove (const juce::Image& picture, const std::vector<juce::Point<f
 
 constexpr float dark = 0.2f;
 constexpr float light = 0.7f;
+
+// A popup background: full size, a surround that dims the page behind without hiding it, and
+// a close mark (a light cross on a dark disc) under the close area.
+void expectPopupPicture (const juce::Image& picture, DesignRect closeArea)
+{
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getWidth(), 3200);
+    EXPECT_EQ (picture.getHeight(), 2400);
+
+    const auto corner = picture.getPixelAt (8, 8);
+    EXPECT_GT (corner.getAlpha(), 60);
+    EXPECT_LT (corner.getAlpha(), 240);
+
+    EXPECT_GT (brightestIn (picture, closeArea), 0.8f);
+    EXPECT_LT (luminanceAt (picture, { closeArea.x + 3.0f, closeArea.getCentreY() }), 0.35f);
+}
 } // namespace
 
 class SkinPage : public testing::TestWithParam<int>
@@ -228,19 +244,10 @@ TEST (PopupBackgrounds, ModulePopupFramesItsRowsOnALightPanel)
 {
     using namespace ModulePopupLayout;
     const auto picture = decodeModulePopupBackground();
-    ASSERT_TRUE (picture.isValid());
-    EXPECT_EQ (picture.getWidth(), 3200);
-    EXPECT_EQ (picture.getHeight(), 2400);
+    expectPopupPicture (picture, closeButton);
 
-    // The surround dims the page behind without hiding it.
-    const auto corner = picture.getPixelAt (8, 8);
-    EXPECT_GT (corner.getAlpha(), 60);
-    EXPECT_LT (corner.getAlpha(), 240);
-
-    // The title is drawn in black over the picture, the close area shows a mark.
+    // The title is drawn in black over the picture.
     expectAllAbove (picture, pointsIn (titleLabel, 2.0f, 6, 2), light, "title zone");
-    EXPECT_GT (brightestIn (picture, closeButton), 0.8f);
-    EXPECT_LT (luminanceAt (picture, { closeButton.x + 3.0f, closeButton.getCentreY() }), 0.35f);
 
     // Rows: black captions and value texts on light zones; the control's black track and
     // white thumb both stand out from the well under it.
@@ -262,16 +269,8 @@ TEST (PopupBackgrounds, AiGenPopupHasAPanelUnderItsChildren)
 {
     using namespace AiGenPopupLayout;
     const auto picture = decodeAiGenPopupBackground();
-    ASSERT_TRUE (picture.isValid());
-    EXPECT_EQ (picture.getWidth(), 3200);
-    EXPECT_EQ (picture.getHeight(), 2400);
+    expectPopupPicture (picture, closeButton);
 
-    const auto corner = picture.getPixelAt (8, 8);
-    EXPECT_GT (corner.getAlpha(), 60);
-    EXPECT_LT (corner.getAlpha(), 240);
-
-    EXPECT_GT (brightestIn (picture, closeButton), 0.8f);
-    EXPECT_LT (luminanceAt (picture, { closeButton.x + 3.0f, closeButton.getCentreY() }), 0.35f);
     for (const auto& rect : { descriptionEditor, generateButton, resultLabel, statusLabel })
         for (const auto& p : pointsIn (rect, 1.0f, 5, 3))
             EXPECT_EQ (picture.getPixelAt (static_cast<int> (p.x * unit), static_cast<int> (p.y * unit)).getAlpha(),

@@ -209,50 +209,47 @@ void drawChevron (juce::Graphics& g, Point<float> centre, float size, bool point
     g.strokePath (p, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
-void drawGear (juce::Graphics& g, Point<float> centre, float radius, Colour colour, Colour hole)
+// A closed outline through points around a centre: point i at angle (i + turn) / n of a full
+// circle clockwise from twelve o'clock, at the distance radiusOf (i).
+template <typename RadiusOf>
+Path radialOutline (Point<float> centre, int numPoints, float turn, RadiusOf radiusOf)
 {
-    constexpr int teeth = 8;
-    const float root = radius * 0.74f;
     Path p;
-
-    for (int i = 0; i < teeth * 4; ++i)
+    for (int i = 0; i < numPoints; ++i)
     {
-        // Each tooth: rise, top, fall, gap, in four equal angular steps.
         const float angle =
-            juce::MathConstants<float>::twoPi * (static_cast<float> (i) - 0.5f) / static_cast<float> (teeth * 4);
-        const int phase = i % 4;
-        const float r = (phase == 1 || phase == 2) ? radius : root;
-        const auto point = centre.getPointOnCircumference (r, angle);
+            juce::MathConstants<float>::twoPi * (static_cast<float> (i) + turn) / static_cast<float> (numPoints);
+        const auto point = centre.getPointOnCircumference (radiusOf (i), angle);
 
         if (i == 0)
             p.startNewSubPath (point);
         else
             p.lineTo (point);
     }
-
     p.closeSubPath();
+    return p;
+}
+
+void drawGear (juce::Graphics& g, Point<float> centre, float radius, Colour colour, Colour hole)
+{
+    // Eight teeth, each drawn as rise, top, fall and gap in four equal angular steps.
+    constexpr int teeth = 8;
+    const float root = radius * 0.74f;
     g.setColour (colour);
-    g.fillPath (p);
+    g.fillPath (radialOutline (centre, teeth * 4, -0.5f,
+                               [radius, root] (int i)
+                               {
+                                   const int phase = i % 4;
+                                   return (phase == 1 || phase == 2) ? radius : root;
+                               }));
     g.setColour (hole);
     g.fillPath (circle (centre, radius * 0.34f));
 }
 
 void drawSparkle (juce::Graphics& g, Point<float> centre, float radius, Colour colour)
 {
-    Path p;
-    for (int i = 0; i < 8; ++i)
-    {
-        const float angle = juce::MathConstants<float>::pi * 0.25f * static_cast<float> (i);
-        const float r = (i % 2 == 0) ? radius : radius * 0.28f;
-        const auto point = centre.getPointOnCircumference (r, angle);
-        if (i == 0)
-            p.startNewSubPath (point);
-        else
-            p.lineTo (point);
-    }
-    p.closeSubPath();
     g.setColour (colour);
-    g.fillPath (p);
+    g.fillPath (radialOutline (centre, 8, 0.0f, [radius] (int i) { return (i % 2 == 0) ? radius : radius * 0.28f; }));
 }
 
 void drawSnowflake (juce::Graphics& g, Point<float> centre, float radius, Colour colour, float thickness)
