@@ -277,6 +277,19 @@ TEST (PopupBackgrounds, AiGenPopupHasAPanelUnderItsChildren)
                        255)
                 << "panel under a child at " << p.x << ", " << p.y;
     expectAllAbove (picture, pointsIn (resultLabel, 2.0f, 6, 3), light, "result zone");
+
+    // The status text is wider than the Generate button it covers while a generation runs; the
+    // button's recess holds it whole, so under its ends the picture has the recess's tone, darker
+    // than the panel around.
+    const float recess = luminanceAt (picture, { generateButton.x - 2.0f, generateButton.getCentreY() });
+    EXPECT_LT (recess, luminanceAt (picture, { statusLabel.x, generateButton.y - 10.0f }) - 0.03f);
+    for (const auto& p : pointsIn (statusLabel, 2.0f, 8, 2))
+    {
+        if (p.x < generateButton.x || p.x > generateButton.getRight())
+        {
+            EXPECT_NEAR (luminanceAt (picture, p), recess, 0.02f) << "status zone at " << p.x << ", " << p.y;
+        }
+    }
 }
 
 TEST (SkinPictureHolder, HoldsOnePageAndLetsTheOldOneGo)

@@ -823,15 +823,19 @@ juce::Image paintAiGenPopupBackground()
     g.fillPath (fieldPath);
     bevel (g, fieldPath, false, 0.8f);
 
-    // The Generate button and the status text over it sit in one recess; the result text
-    // below it has a light zone of its own.
-    const Rect buttonBed = generateButton.toRectangle().expanded (5.0f, 5.0f);
+    // The Generate button and the status text, which lies over it while a generation runs and
+    // is wider, share one recess that holds them both; it stops just short of the result text's
+    // own light zone below.
+    const auto buttonAndStatus = generateButton.toRectangle().getUnion (statusLabel.toRectangle());
+    const Rect buttonBed = buttonAndStatus.expanded (5.0f, 0.0f)
+                               .withTop (buttonAndStatus.getY() - 5.0f)
+                               .withBottom (buttonAndStatus.getBottom() + 1.5f);
     const auto bedPath = roundedRect (buttonBed, 8.0f);
     g.setColour (Palette::popupWell);
     g.fillPath (bedPath);
     bevel (g, bedPath, false, 0.8f);
 
-    const Rect result = resultLabel.toRectangle().expanded (3.0f);
+    const Rect result = resultLabel.toRectangle().expanded (3.0f).withTop (resultLabel.y - 1.5f);
     const auto resultPath = roundedRect (result, 5.0f);
     g.setColour (Palette::popupRow);
     g.fillPath (resultPath);
