@@ -27,3 +27,37 @@ bool setParameterInUnits (juce::AudioProcessorValueTreeState& state, const juce:
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (juce::jlimit (range.start, range.end, value)));
     return true;
 }
+
+namespace
+{
+// An entry whose value is missing or not a finite number would reach its parameter as NaN,
+// infinity or a default; it gets the parameter's current value instead, so the parameter keeps
+// it. (Dropping the entry is not enough: the parameter state resets a parameter that the new
+// state does not mention to its default.)
+void replaceUnusableValues (juce::XmlElement& savedState, const juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto* child : savedState.getChildIterator())
+    {
+        if (parseFiniteNumber (child->getStringAttribute ("value")))
+            continue;
+
+        if (const auto* current = parameters.getRawParameterValue (child->getStringAttribute ("id")))
+            child->setAttribute ("value", static_cast<double> (current->load()));
+        else
+            child->removeAttribute ("value");
+    }
+}
+} // namespace
+
+bool restoreParameterState (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& savedState)
+{
+    // The tag test ignores letter case, as the framework's does (without its debug assertion on
+    // a mismatch of case).
+    if (! savedState.getTagName().equalsIgnoreCase (state.state.getType().toString()))
+        return false;
+
+    auto usable = savedState;
+    replaceUnusableValues (usable, state);
+    state.replaceState (juce::ValueTree::fromXml (usable));
+    return true;
+}

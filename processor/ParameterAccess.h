@@ -15,3 +15,11 @@ std::optional<double> parseFiniteNumber (const juce::String& text);
 // Sets the parameter with this ID from a value in its own units, clamped into its range, and
 // notifies the host. False, with nothing changed, for an unknown ID or a non-finite value.
 bool setParameterInUnits (juce::AudioProcessorValueTreeState& state, const juce::String& id, float value);
+
+// Installs a saved parameter state: an element named like the state's type ("PARAMETERS",
+// letter case aside) holding one child per parameter with its "id" and "value". An entry whose
+// value is missing or not a finite number leaves its parameter as it is, a value outside a
+// range is clamped by the parameter, and a parameter the element does not mention keeps its
+// value. False, with nothing changed, for an element of another name. Restored states and
+// loaded presets both come through here.
+bool restoreParameterState (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& savedState);

@@ -8,24 +8,6 @@ namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
 
-// An entry whose value is missing or not a finite number would reach its parameter as NaN,
-// infinity or a default; it gets the parameter's current value instead, so the parameter keeps
-// it. (Dropping the entry is not enough: the parameter state resets a parameter that the new
-// state does not mention to its default.)
-void replaceUnusableValues (juce::XmlElement& state, const juce::AudioProcessorValueTreeState& parameters)
-{
-    for (auto* child : state.getChildIterator())
-    {
-        if (parseFiniteNumber (child->getStringAttribute ("value")))
-            continue;
-
-        if (const auto* current = parameters.getRawParameterValue (child->getStringAttribute ("id")))
-            child->setAttribute ("value", static_cast<double> (current->load()));
-        else
-            child->removeAttribute ("value");
-    }
-}
-
 void applyGainDb (juce::AudioBuffer<float>& block, float decibels) noexcept
 {
     const auto gain = juce::Decibels::decibelsToGain (decibels);
@@ -262,12 +244,8 @@ void QNRivetfallAudioProcessor::setStateInformation (const void* data, int sizeI
     const auto textLength = std::min (length, sizeInBytes - 8);
     const auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), textLength));
 
-    // The tag test ignores letter case, as the framework's does.
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        return;
-
-    replaceUnusableValues (*xml, apvts);
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    if (xml != nullptr)
+        restoreParameterState (apvts, *xml);
 }
 
 bool QNRivetfallAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -2,18 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace
 {
 using testsupport::setParameter;
 
 std::vector<float> allValues (const QNRivetfallAudioProcessor& processor)
 {
-    std::vector<float> values;
-    for (const auto& info : parameterTable())
-        values.push_back (processor.apvts.getRawParameterValue (info.id)->load());
-    return values;
+    return testsupport::allParameterValues (processor.apvts);
 }
 
 // Moves every parameter to a legal value away from its default.
@@ -62,18 +57,8 @@ TEST (ProcessorState, SavedBlockHasTheBinaryLayout)
 
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getTagName(), "PARAMETERS");
     EXPECT_EQ (xml->getNumAttributes(), 0);
-    EXPECT_EQ (xml->getNumChildElements(), 277);
-
-    std::set<juce::String> ids;
-    for (auto* child : xml->getChildIterator())
-    {
-        EXPECT_EQ (child->getTagName(), "PARAM");
-        EXPECT_TRUE (child->hasAttribute ("value"));
-        ids.insert (child->getStringAttribute ("id"));
-    }
-    EXPECT_EQ (ids.size(), 277u);
+    testsupport::expectEveryParameterSaved (*xml);
     EXPECT_EQ (xml->getChildByAttribute ("id", "mix")->getDoubleAttribute ("value"), 100.0);
 }
 

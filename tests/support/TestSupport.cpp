@@ -1,5 +1,9 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <set>
+
 namespace testsupport
 {
 juce::Optional<juce::AudioPlayHead::PositionInfo> FakePlayHead::getPosition() const
@@ -21,6 +25,33 @@ void setParameter (juce::AudioProcessorValueTreeState& state, const juce::String
     auto* parameter = state.getParameter (id);
     jassert (parameter != nullptr);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+std::vector<float> allParameterValues (const juce::AudioProcessorValueTreeState& state)
+{
+    std::vector<float> values;
+    for (const auto& info : parameterTable())
+        values.push_back (state.getRawParameterValue (info.id)->load());
+    return values;
+}
+
+void expectEveryParameterSaved (const juce::XmlElement& state)
+{
+    EXPECT_EQ (state.getTagName(), "PARAMETERS");
+    EXPECT_EQ (state.getNumChildElements(), numParameters);
+
+    std::multiset<juce::String> ids;
+    for (auto* child : state.getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        EXPECT_TRUE (child->hasAttribute ("value"));
+        ids.insert (child->getStringAttribute ("id"));
+    }
+
+    std::multiset<juce::String> expected;
+    for (const auto& info : parameterTable())
+        expected.insert (info.id);
+    EXPECT_EQ (ids, expected);
 }
 
 ProcessorHarness::ProcessorHarness (double rate, int block, int channels)

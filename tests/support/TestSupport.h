@@ -46,6 +46,13 @@ struct ProcessorHarness
 // Sets a parameter of a processor in its own units.
 void setParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id, float value);
 
+// Every parameter's value in its own units, in layout order.
+std::vector<float> allParameterValues (const juce::AudioProcessorValueTreeState& state);
+
+// Checks that a saved state holds the parameter state: a "PARAMETERS" root with exactly one
+// "PARAM" child, with a value, for each of the 277 parameter IDs.
+void expectEveryParameterSaved (const juce::XmlElement& state);
+
 juce::AudioBuffer<float> sine (int channels, int numSamples, double frequency, double sampleRate,
                                float amplitude = 0.5f);
 juce::AudioBuffer<float> noise (int channels, int numSamples, float amplitude = 0.5f, juce::int64 seed = 1234);
