@@ -1,0 +1,561 @@
+#include "PopupTestSupport.h"
+
+#include "editor/popups/FxModulePopup.h"
+#include "editor/popups/PopupParameterSlider.h"
+#include "editor/popups/PopupRangeSlider.h"
+#include "processor/PluginProcessor.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using popuptest::deliverPostedMessages;
+using popuptest::FakeHost;
+using popuptest::valueOf;
+using testsupport::setParameter;
+
+namespace
+{
+// A popup that counts the follow-parameter reports it receives: each registration of the popup
+// with the parameter state shows as one report per change.
+class ListenerProbePopup : public FxModulePopup
+{
+public:
+    using FxModulePopup::FxModulePopup;
+
+    void parameterChanged (const juce::String& id, float value) override
+    {
+        ++reports[id];
+        FxModulePopup::parameterChanged (id, value);
+    }
+
+    int totalReports() const
+    {
+        int total = 0;
+        for (const auto& entry : reports)
+            total += entry.second;
+        return total;
+    }
+
+    std::map<juce::String, int> reports;
+};
+
+class ModulePopup : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        popup.close();
+        deliverPostedMessages();
+    }
+
+    void showPage (int page) { setParameter (processor.apvts, "pageNum", (float) page); }
+
+    // As the gear button does: open, then the whole window. Tests that do not look at the
+    // picture leave the popup without an area, so it does not decode the picture.
+    void openAt (int page, int slot, int width = 0, int height = 0)
+    {
+        showPage (page);
+        popup.openForSlot (slot);
+        popup.setBounds (0, 0, width, height);
+    }
+
+    // Every follow parameter moved to the other choice and back.
+    void toggleEveryFollow()
+    {
+        for (int m = 0; m < numModules; ++m)
+        {
+            const auto id = juce::String (moduleName ((ModuleId) m)) + "Follow";
+            setParameter (processor.apvts, id, 1.0f);
+            setParameter (processor.apvts, id, 0.0f);
+        }
+    }
+
+    juce::ComboBox& boxAt (int row)
+    {
+        auto* box = dynamic_cast<juce::ComboBox*> (popup.getRowControl (row));
+        EXPECT_NE (box, nullptr);
+        return *box;
+    }
+
+    QNRivetfallAudioProcessor processor;
+    FakeHost host;
+    ListenerProbePopup popup { host, processor.apvts };
+};
+
+struct ExpectedRow
+{
+    const char* caption;
+    const char* id;
+    const char* kind; // "range", "choice"
+    juce::StringArray items;
+};
+
+const juce::StringArray follow { "Stutter", "Refresh" };
+const juce::StringArray slopes { "12 dB/oct", "18 dB/oct", "24 dB/oct", "30 dB/oct", "36 dB/oct" };
+
+ExpectedRow range (const char* caption, const char* id)
+{
+    return { caption, id, "range", {} };
+}
+
+ExpectedRow choice (const char* caption, const char* id, juce::StringArray items)
+{
+    return { caption, id, "choice", items };
+}
+
+struct ExpectedModule
+{
+    const char* title;
+    std::vector<ExpectedRow> rows;
+};
+
+// Every module's rows, written out: follow first where a module has one, the two gains last.
+std::vector<ExpectedModule> expectedModules()
+{
+    return {
+        { "GATE",
+          { choice ("Follow", "gateFollow", follow), range ("Attack", "gateAttack"), range ("Release", "gateRelease"),
+            range ("Input Gain", "gateInput"), range ("Output Gain", "gateOutput") } },
+        { "SIDECHAIN",
+          { choice ("Follow", "sidechainFollow", follow),
+            choice ("Shape", "sidechainShape", { "Classic", "Soft", "Punch", "Quick", "Quicker", "Short", "Shorter" }),
+            range ("Input Gain", "sidechainInput"), range ("Output Gain", "sidechainOutput") } },
+        { "FADE",
+          { choice ("Follow", "fadeFollow", follow),
+            choice ("Curve", "fadeCurve", { "Linear", "Quadratic", "S-Curve" }), range ("Input Gain", "fadeInput"),
+            range ("Output Gain", "fadeOutput") } },
+        { "LO PASS",
+          { choice ("Follow", "lopassFollow", follow), range ("Q", "lopassQ"), choice ("Slope", "lopassSlope", slopes),
+            range ("Input Gain", "lopassInput"), range ("Output Gain", "lopassOutput") } },
+        { "HI PASS",
+          { choice ("Follow", "hipassFollow", follow), range ("Q", "hipassQ"), choice ("Slope", "hipassSlope", slopes),
+            range ("Input Gain", "hipassInput"), range ("Output Gain", "hipassOutput") } },
+        { "PHONE",
+          { choice ("Follow", "telephoneFollow", follow), range ("Input Gain", "telephoneInput"),
+            range ("Output Gain", "telephoneOutput") } },
+        { "SATURATE",
+          { choice ("Follow", "saturationFollow", follow), range ("Warmth", "saturationWarmth"),
+            range ("Input Gain", "saturationInput"), range ("Output Gain", "saturationOutput") } },
+        { "DISTORT",
+          { choice ("Follow", "distortionFollow", follow), range ("Tone", "distortionTone"),
+            range ("Input Gain", "distortionInput"), range ("Output Gain", "distortionOutput") } },
+        { "EXCITE", { range ("Input Gain", "exciterInput"), range ("Output Gain", "exciterOutput") } },
+        { "BITCRUSH", { range ("Input Gain", "bitcrusherInput"), range ("Output Gain", "bitcrusherOutput") } },
+        { "LOFI", { range ("Input Gain", "lofiInput"), range ("Output Gain", "lofiOutput") } },
+        { "VINYL",
+          { choice ("Follow", "vinylFollow", follow), range ("Input Gain", "vinylInput"),
+            range ("Output Gain", "vinylOutput") } },
+        { "VIBRATO",
+          { choice ("Follow", "vibratoFollow", follow), range ("Depth", "vibratoDepth"),
+            range ("Input Gain", "vibratoInput"), range ("Output Gain", "vibratoOutput") } },
+        { "TREMOLO",
+          { choice ("Follow", "tremoloFollow", follow), range ("Depth", "tremoloDepth"),
+            range ("Input Gain", "tremoloInput"), range ("Output Gain", "tremoloOutput") } },
+        { "TAPESIM",
+          { choice ("Follow", "tapesimFollow", follow), range ("Flutter", "tapesimFlutter"),
+            range ("Input Gain", "tapesimInput"), range ("Output Gain", "tapesimOutput") } },
+        { "CHORUS",
+          { choice ("Follow", "chorusFollow", follow), range ("Rate", "chorusRate"),
+            range ("Input Gain", "chorusInput"), range ("Output Gain", "chorusOutput") } },
+        { "FLANGER",
+          { choice ("Follow", "flangerFollow", follow), range ("Rate", "flangerRate"),
+            range ("Feedback", "flangerFeedback"), range ("Input Gain", "flangerInput"),
+            range ("Output Gain", "flangerOutput") } },
+        { "PHASER",
+          { choice ("Follow", "phaserFollow", follow), range ("Rate", "phaserRate"),
+            range ("Input Gain", "phaserInput"), range ("Output Gain", "phaserOutput") } },
+        { "DEESS",
+          { choice ("Follow", "deesserFollow", follow), range ("Threshold", "deesserThreshold"),
+            range ("Input Gain", "deesserInput"), range ("Output Gain", "deesserOutput") } },
+        { "DELAY",
+          { choice ("Follow", "delayFollow", follow), range ("Feedback", "delayFeedback"),
+            choice ("Ping Pong", "delayPingPong", { "Off", "On" }),
+            choice ("PP Direction", "delayPingPongDirection", { "Left", "Right" }), range ("Input Gain", "delayInput"),
+            range ("Output Gain", "delayOutput") } },
+        { "REVERB",
+          { choice ("Follow", "reverbFollow", follow), range ("Pre-Delay", "reverbPreDelay"),
+            range ("Diffuse", "reverbDiffuse"), range ("Input Gain", "reverbInput"),
+            range ("Output Gain", "reverbOutput") } },
+        { "SPREAD",
+          { choice ("Follow", "spreadFollow", follow), range ("Input Gain", "spreadInput"),
+            range ("Output Gain", "spreadOutput") } },
+        { "COMP",
+          { choice ("Follow", "compressorFollow", follow), range ("Ratio", "compressorRatio"),
+            range ("Attack", "compressorAttack"), range ("Release", "compressorRelease"),
+            range ("Input Gain", "compressorInput"), range ("Output Gain", "compressorOutput") } },
+        { "LIMITER",
+          { choice ("Follow", "limiterFollow", follow), range ("Release", "limiterRelease"),
+            range ("Input Gain", "limiterInput"), range ("Output Gain", "limiterOutput") } },
+    };
+}
+} // namespace
+
+TEST_F (ModulePopup, EveryModuleOpensWithItsRowsBoundToItsParameters)
+{
+    const auto modules = expectedModules();
+    ASSERT_EQ (modules.size(), (size_t) numModules);
+
+    for (int m = 0; m < numModules; ++m)
+    {
+        const auto& expected = modules[(size_t) m];
+        const auto page = m / 3 + 1;
+        const auto slot = m % 3;
+        SCOPED_TRACE (expected.title);
+
+        const auto descriptors = FxModulePopup::getControlDescriptors ((ModuleId) m);
+        ASSERT_EQ (descriptors.size(), expected.rows.size());
+
+        openAt (page, slot);
+        EXPECT_EQ (popup.getTitleLabel().getText(), expected.title);
+        EXPECT_EQ (popup.getModuleName (slot), expected.title);
+        EXPECT_EQ (popup.getModeParameterId(), juce::String (moduleName ((ModuleId) m)) + "Follow");
+        ASSERT_EQ (popup.getNumRows(), (int) expected.rows.size());
+
+        for (size_t r = 0; r < expected.rows.size(); ++r)
+        {
+            const auto& row = expected.rows[r];
+            const auto& descriptor = descriptors[r];
+            SCOPED_TRACE (row.caption);
+            const bool isRange = juce::String (row.kind) == "range";
+
+            EXPECT_EQ (descriptor.label, row.caption);
+            EXPECT_EQ (descriptor.paramId, row.id);
+            EXPECT_EQ (descriptor.rangeParamId, isRange ? juce::String (row.id) + "Range" : juce::String());
+            EXPECT_EQ (descriptor.kind, isRange ? ControlDescriptor::slider : ControlDescriptor::choiceBox);
+            EXPECT_EQ (descriptor.choices, row.items);
+            EXPECT_NE (processor.apvts.getParameter (row.id), nullptr);
+
+            const auto i = (int) r;
+            EXPECT_EQ (popup.getRowCaption (i)->getText(), row.caption);
+
+            if (isRange)
+            {
+                EXPECT_NE (processor.apvts.getParameter (descriptor.rangeParamId), nullptr);
+                auto* slider = dynamic_cast<PopupRangeSlider*> (popup.getRowControl (i));
+                ASSERT_NE (slider, nullptr);
+                EXPECT_EQ (slider->getName(), "Range");
+                // The slider's steps are the parameter's, taken into double precision.
+                EXPECT_NEAR (slider->getMinValue(), valueOf (processor.apvts, row.id), 1.0e-5);
+                const auto& parameterRange = processor.apvts.getParameter (row.id)->getNormalisableRange();
+                EXPECT_EQ (slider->getMinimum(), parameterRange.start);
+                EXPECT_EQ (slider->getMaximum(), parameterRange.end);
+            }
+            else
+            {
+                auto& box = boxAt (i);
+                ASSERT_EQ (box.getNumItems(), row.items.size());
+                for (int k = 0; k < row.items.size(); ++k)
+                {
+                    EXPECT_EQ (box.getItemText (k), row.items[k]);
+                    EXPECT_EQ (box.getItemId (k), k + 1);
+                }
+            }
+        }
+
+        popup.close();
+    }
+}
+
+TEST_F (ModulePopup, SlotsOutsideTheChainOpenAnEmptyUnknownPopup)
+{
+    for (const auto slot : { -1, 3 })
+    {
+        openAt (1, slot);
+        EXPECT_EQ (popup.getTitleLabel().getText(), "UNKNOWN");
+        EXPECT_EQ (popup.getNumRows(), 0);
+        EXPECT_TRUE (popup.getModeParameterId().isEmpty());
+        EXPECT_TRUE (popup.getControlDescriptors (slot).empty());
+        popup.close();
+    }
+}
+
+TEST_F (ModulePopup, RowsTitleAndCloseAreaSitOnTheScaledGrid)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        int labelX, controlX, valueX, labelWidth, controlWidth, y0, rowStep, rowHeight;
+        juce::Rectangle<int> title;
+        juce::Rectangle<int> close;
+    };
+
+    // s = 1: labelX = (800 - 240 - 20 - 180) / 2. s = 0.5: widths 60 and 90, labelX =
+    // (400 - 120 - 20 - 90) / 2, rows 15 high every (int) 17.5 = 17 from (int) 95.
+    const Case cases[] {
+        { 800, 600, 180, 310, 500, 120, 180, 190, 35, 30, { 275, 150, 250, 24 }, { 600, 150, 25, 25 } },
+        { 400, 300, 85, 155, 255, 60, 90, 95, 17, 15, { 137, 75, 125, 12 }, { 300, 75, 12, 12 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+
+        // COMP has the most rows: six.
+        openAt (8, 1, c.width, c.height);
+        ASSERT_EQ (popup.getNumRows(), 6);
+
+        for (int i = 0; i < popup.getNumRows(); ++i)
+        {
+            const auto y = c.y0 + i * c.rowStep;
+            EXPECT_EQ (popup.getRowCaption (i)->getBounds(),
+                       juce::Rectangle<int> (c.labelX, y, c.labelWidth, c.rowHeight));
+            EXPECT_EQ (popup.getRowControl (i)->getBounds(),
+                       juce::Rectangle<int> (c.controlX, y, c.controlWidth, c.rowHeight));
+            EXPECT_EQ (popup.getRowValueLabel (i)->getBounds(),
+                       juce::Rectangle<int> (c.valueX, y, c.labelWidth, c.rowHeight));
+            EXPECT_FLOAT_EQ (popup.getRowCaption (i)->getFont().getHeight(), 14.0f * c.width / 800.0f);
+        }
+
+        EXPECT_EQ (popup.getTitleLabel().getBounds(), c.title);
+        EXPECT_EQ (popup.getCloseButton().getBounds(), c.close);
+        EXPECT_FLOAT_EQ (popup.getTitleLabel().getFont().getHeight(), 25.0f * c.width / 800.0f);
+        EXPECT_FLOAT_EQ (popup.getDropdownLookAndFeel().scale, c.width / 800.0f);
+        EXPECT_EQ (popup.getPopupBlocker()->getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
+        EXPECT_EQ (popup.getBackgroundComponent()->getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
+        popup.close();
+    }
+}
+
+TEST_F (ModulePopup, InAWindowThatIsNot4To3EverythingGoesWithTheCentredPicture)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        juce::Rectangle<int> picture;
+    };
+
+    // s = 1 in both: the 800 × 600 picture lies in the middle, 100 in from the side or 50 down.
+    const Case cases[] {
+        { 1000, 600, { 100, 0, 800, 600 } },
+        { 800, 700, { 0, 50, 800, 600 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        openAt (1, 0, c.width, c.height);
+        const auto offset = c.picture.getPosition();
+
+        EXPECT_EQ (popup.getBackgroundComponent()->getBounds(), c.picture);
+        EXPECT_EQ (popup.getPopupBlocker()->getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
+        EXPECT_EQ (popup.getTitleLabel().getBounds(), juce::Rectangle<int> (275, 150, 250, 24) + offset);
+        EXPECT_EQ (popup.getCloseButton().getBounds(), juce::Rectangle<int> (600, 150, 25, 25) + offset);
+        EXPECT_EQ (popup.getRowCaption (1)->getBounds(), juce::Rectangle<int> (180, 225, 120, 30) + offset);
+        EXPECT_EQ (popup.getRowControl (1)->getBounds(), juce::Rectangle<int> (310, 225, 180, 30) + offset);
+        popup.close();
+    }
+}
+
+TEST_F (ModulePopup, OpeningHidesTheMainControlsAndHoldsThePictureOnlyWhileOpen)
+{
+    EXPECT_FALSE (popup.getBackgroundImage().isValid());
+    openAt (1, 0, 800, 600);
+    EXPECT_TRUE (popup.isPopupOpen());
+    EXPECT_TRUE (popup.isVisible());
+    EXPECT_EQ (popup.getCurrentSlot(), 0);
+    EXPECT_EQ (host.hides, 1);
+    EXPECT_EQ (host.shows, 0);
+    EXPECT_EQ (popup.getBackgroundImage().getWidth(), 3200);
+    EXPECT_EQ (popup.getBackgroundImage().getHeight(), 2400);
+
+    // Children from the bottom: blocker, picture, the rows, then close area and title.
+    EXPECT_EQ (popup.getIndexOfChildComponent (popup.getPopupBlocker()), 0);
+    EXPECT_LT (popup.getIndexOfChildComponent (popup.getBackgroundComponent()),
+               popup.getIndexOfChildComponent (popup.getRowControl (0)));
+    EXPECT_LT (popup.getIndexOfChildComponent (popup.getRowControl (0)),
+               popup.getIndexOfChildComponent (&popup.getCloseButton()));
+    EXPECT_EQ (popup.getIndexOfChildComponent (&popup.getTitleLabel()), popup.getNumChildComponents() - 1);
+
+    // The close area is clicked; the click arrives through the message loop.
+    popup.getCloseButton().triggerClick();
+    deliverPostedMessages();
+    EXPECT_FALSE (popup.isPopupOpen());
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_EQ (popup.getCurrentSlot(), -1);
+    EXPECT_EQ (popup.getNumRows(), 0);
+    EXPECT_EQ (host.shows, 1);
+    EXPECT_FALSE (popup.getBackgroundImage().isValid());
+}
+
+TEST_F (ModulePopup, OpeningAndClosingLeavesNoListenerBehind)
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        openAt (i % 8 + 1, i % 3);
+        popup.close();
+    }
+
+    toggleEveryFollow();
+    EXPECT_EQ (popup.totalReports(), 0);
+
+    // A page change while open: the follow parameter registered at opening is the one removed.
+    openAt (1, 0);
+    showPage (5);
+    EXPECT_EQ (popup.getModeParameterId(), "gateFollow");
+    EXPECT_EQ (popup.getTitleLabel().getText(), "GATE");
+    popup.close();
+    toggleEveryFollow();
+    EXPECT_EQ (popup.totalReports(), 0);
+
+    // Opening again while open: registered once, for the module now shown.
+    openAt (1, 0);
+    popup.openForSlot (1);
+    toggleEveryFollow();
+    EXPECT_EQ (popup.reports["sidechainFollow"], 2);
+    EXPECT_EQ (popup.totalReports(), 2);
+    popup.close();
+
+    // The rows' own bindings are gone as well: were one left, changing every parameter would
+    // reach a deleted attachment.
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (0.37f);
+    deliverPostedMessages();
+}
+
+TEST_F (ModulePopup, DestroyedWhileOpenAfterAPageChangeLeavesNoListenerBehind)
+{
+    auto open = std::make_unique<FxModulePopup> (host, processor.apvts);
+    showPage (1);
+    open->openForSlot (0);
+    open->setBounds (0, 0, 800, 600);
+    setParameter (processor.apvts, "gateFollow", 1.0f);
+    showPage (3);
+    open.reset();
+
+    // A registration left behind would now call a deleted popup (the sanitised run reports it),
+    // and the posted follow update must not run either.
+    setParameter (processor.apvts, "gateFollow", 0.0f);
+    setParameter (processor.apvts, "gateAttack", 20.0f);
+    deliverPostedMessages();
+}
+
+TEST_F (ModulePopup, FollowBoxOffersTheTwoChoicesAndFollowsBothWays)
+{
+    openAt (1, 0);
+    auto& box = boxAt (0);
+    ASSERT_EQ (box.getNumItems(), 2);
+    EXPECT_EQ (box.getText(), "Stutter");
+
+    box.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (valueOf (processor.apvts, "gateFollow"), 1.0f);
+    EXPECT_EQ (popup.reports["gateFollow"], 1);
+
+    setParameter (processor.apvts, "gateFollow", 0.0f);
+    deliverPostedMessages();
+    EXPECT_EQ (box.getText(), "Stutter");
+    setParameter (processor.apvts, "gateFollow", 1.0f);
+    deliverPostedMessages();
+    EXPECT_EQ (box.getText(), "Refresh");
+}
+
+TEST_F (ModulePopup, EverySidechainShapeHasItsOwnItem)
+{
+    openAt (1, 1);
+    auto& box = boxAt (1);
+    ASSERT_EQ (box.getNumItems(), 7);
+
+    for (int shape = 0; shape < 7; ++shape)
+    {
+        SCOPED_TRACE (shape);
+        box.setSelectedItemIndex (shape, juce::sendNotificationSync);
+        EXPECT_EQ (valueOf (processor.apvts, "sidechainShape"), (float) shape);
+
+        setParameter (processor.apvts, "sidechainShape", 0.0f);
+        deliverPostedMessages();
+        setParameter (processor.apvts, "sidechainShape", (float) shape);
+        deliverPostedMessages();
+        EXPECT_EQ (box.getSelectedItemIndex(), shape);
+    }
+}
+
+TEST_F (ModulePopup, ChoiceRowsStoreTheirItemIndex)
+{
+    struct Case
+    {
+        int page;
+        int slot;
+        int row;
+        const char* id;
+    };
+
+    const Case cases[] {
+        { 1, 2, 1, "fadeCurve" },
+        { 2, 0, 2, "lopassSlope" },
+        { 2, 1, 2, "hipassSlope" },
+        { 7, 1, 2, "delayPingPong" },
+        { 7, 1, 3, "delayPingPongDirection" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        openAt (c.page, c.slot);
+        auto& box = boxAt (c.row);
+
+        for (int k = 0; k < box.getNumItems(); ++k)
+        {
+            box.setSelectedItemIndex (k, juce::sendNotificationSync);
+            EXPECT_EQ (valueOf (processor.apvts, c.id), (float) k);
+        }
+
+        EXPECT_EQ (popup.getRowValueLabel (c.row)->getText(), "");
+        popup.close();
+    }
+}
+
+TEST_F (ModulePopup, AFollowChangeOfAModuleWithoutFollowRowChangesNothing)
+{
+    // Page 4, slot 1: LOFI, gains only.
+    openAt (4, 1);
+    ASSERT_EQ (popup.getNumRows(), 2);
+    auto* firstSlider = dynamic_cast<PopupRangeSlider*> (popup.getRowControl (0));
+    ASSERT_NE (firstSlider, nullptr);
+    const auto before = firstSlider->getMinValue();
+
+    setParameter (processor.apvts, "lofiFollow", 1.0f);
+    deliverPostedMessages();
+    EXPECT_EQ (popup.reports["lofiFollow"], 1);
+    EXPECT_EQ (firstSlider->getMinValue(), before);
+    EXPECT_EQ (valueOf (processor.apvts, "lofiInput"), 0.0f);
+}
+
+TEST_F (ModulePopup, RowsShowTheirValuesAndTheQSliderCentresOnThree)
+{
+    setParameter (processor.apvts, "gateAttack", 12.5f);
+    openAt (1, 0);
+    deliverPostedMessages();
+
+    auto* attack = popup.getRowValueLabel (1);
+    attack->updateText();
+    EXPECT_EQ (attack->getText(), "12.50 ms");
+    popup.getRowValueLabel (3)->updateText();
+    EXPECT_EQ (popup.getRowValueLabel (3)->getText(), "0.00 dB");
+    popup.close();
+
+    openAt (2, 0);
+    auto* q = dynamic_cast<PopupRangeSlider*> (popup.getRowControl (1));
+    ASSERT_NE (q, nullptr);
+    EXPECT_NEAR (q->proportionOfLengthToValue (0.5), 3.0, 1e-9);
+    popup.close();
+
+    // The gains keep the linear track.
+    openAt (1, 0);
+    auto* input = dynamic_cast<PopupRangeSlider*> (popup.getRowControl (3));
+    EXPECT_NEAR (input->proportionOfLengthToValue (0.5), 0.0, 1e-9);
+}
+
+TEST_F (ModulePopup, AHostChangeOfARowReachesItsSlider)
+{
+    openAt (1, 0);
+    auto* release = dynamic_cast<PopupRangeSlider*> (popup.getRowControl (2));
+    ASSERT_NE (release, nullptr);
+
+    setParameter (processor.apvts, "gateReleaseRange", 300.0f);
+    deliverPostedMessages();
+    EXPECT_EQ (release->getRangeValue(), 300.0);
+}
