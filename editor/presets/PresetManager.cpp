@@ -1,0 +1,177 @@
+#include "editor/presets/PresetManager.h"
+
+#include "processor/ParameterAccess.h"
+
+#include <memory>
+#include <optional>
+
+namespace
+{
+const juce::String defaultPresetName { "Default" };
+
+// The text of a file that may be a preset: at most maxFileSize bytes of UTF-8 (a leading byte
+// order mark aside) with no zero bytes. Nothing otherwise: a UTF-16 file, a binary file or one
+// that grew past the limit while being read.
+std::optional<juce::String> readPresetText (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > PresetManager::maxFileSize)
+        return std::nullopt;
+
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return std::nullopt;
+
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes, static_cast<ssize_t> (PresetManager::maxFileSize + 1));
+    if (static_cast<juce::int64> (bytes.getSize()) > PresetManager::maxFileSize)
+        return std::nullopt;
+
+    auto* data = static_cast<const char*> (bytes.getData());
+    auto size = static_cast<int> (bytes.getSize());
+
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+    {
+        data += 3;
+        size -= 3;
+    }
+
+    for (int i = 0; i < size; ++i)
+        if (data[i] == 0)
+            return std::nullopt;
+
+    if (! juce::CharPointer_UTF8::isValidString (data, size))
+        return std::nullopt;
+
+    return juce::String::fromUTF8 (data, size);
+}
+
+// The root element of a preset file's text. A document type declaration is refused outright:
+// preset files never carry one, and the parser would otherwise read the entities it declares
+// (internal ones expanding into the values; external ones naming other files).
+std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return nullptr;
+
+    return juce::parseXML (text);
+}
+} // namespace
+
+PresetManager::PresetManager (QNRivetfallAudioProcessor& p) : processor (p) {}
+
+void PresetManager::loadDefault()
+{
+    auto& state = processor.apvts;
+    state.replaceState (state.copyState());
+    currentPresetName = defaultPresetName;
+    currentPresetIndex = -1;
+}
+
+void PresetManager::selectFactoryPreset (int index)
+{
+    if (! juce::isPositiveAndBelow (index, factoryPresetNames.size()))
+        return;
+
+    currentPresetIndex = index;
+    currentPresetName = factoryPresetNames[index];
+}
+
+void PresetManager::nextPreset()
+{
+    const auto count = factoryPresetNames.size();
+
+    if (currentPresetIndex < 0)
+    {
+        if (count > 0)
+            selectFactoryPreset (0);
+    }
+    else if (currentPresetIndex >= count - 1)
+    {
+        loadDefault();
+    }
+    else
+    {
+        selectFactoryPreset (currentPresetIndex + 1);
+    }
+}
+
+void PresetManager::previousPreset()
+{
+    if (currentPresetIndex < 1)
+        loadDefault();
+    else
+        selectFactoryPreset (currentPresetIndex - 1);
+}
+
+void PresetManager::resetToDefaults()
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+
+    currentPresetName = defaultPresetName;
+}
+
+bool PresetManager::loadPresetFromFile (const juce::File& file)
+{
+    if (! hasPresetExtension (file))
+        return false;
+
+    const auto text = readPresetText (file);
+    if (! text)
+        return false;
+
+    const auto xml = parsePresetText (*text);
+    if (xml == nullptr || ! restoreParameterState (processor.apvts, *xml))
+        return false;
+
+    currentPresetName = file.getFileNameWithoutExtension();
+    currentPresetIndex = -1;
+    return true;
+}
+
+PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& file, bool replaceExisting)
+{
+    const auto xml = processor.apvts.copyState().createXml();
+    if (xml == nullptr)
+        return SaveResult::failed;
+
+    const auto target = presetFileFor (file);
+    if (target == juce::File() || target.isDirectory())
+        return SaveResult::failed;
+
+    if (target.exists() && ! replaceExisting)
+        return SaveResult::fileExists;
+
+    // The framework writes to a temporary file beside the target and moves it over the target
+    // only once the whole text is written, so a failed write leaves an old file whole.
+    if (! xml->writeTo (target))
+        return SaveResult::failed;
+
+    currentPresetName = target.getFileNameWithoutExtension();
+    currentPresetIndex = -1;
+    return SaveResult::saved;
+}
+
+juce::File PresetManager::presetFileFor (const juce::File& chosen)
+{
+    if (chosen == juce::File() || hasPresetExtension (chosen))
+        return chosen;
+
+    return chosen.withFileExtension (fileExtension);
+}
+
+bool PresetManager::hasPresetExtension (const juce::File& file)
+{
+    return file.getFileExtension().equalsIgnoreCase (fileExtension);
+}
+
+juce::File PresetManager::getDefaultPresetFolder()
+{
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+
+    if (documents != juce::File() && ! documents.isDirectory())
+        documents.createDirectory();
+
+    return documents;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The preset bar's model: the name the preset box shows, the selected factory preset, the
+// "Default" state, and preset files: the parameter state's XML as a text file ending ".rf2p".
+// Factory presets are names only and carry no values. The name and index are not part of the
+// processor's state; every new manager starts at "Default". Message thread only.
+class PresetManager
+{
+public:
+    static constexpr const char* fileExtension = ".rf2p";
+
+    // Preset files hold 277 short entries (about 15 kB); anything larger than this is not one.
+    static constexpr juce::int64 maxFileSize = 1 << 20;
+
+    enum class SaveResult
+    {
+        saved,
+        // Nothing written: the file exists, and replacing it was not allowed. The caller asks
+        // the user about presetFileFor (the file chosen) and saves again with replacing allowed.
+        fileExists,
+        // Nothing written, or the write failed: an existing file is left as it was.
+        failed
+    };
+
+    explicit PresetManager (QNRivetfallAudioProcessor& processor);
+
+    juce::StringArray getFactoryPresetNames() const { return factoryPresetNames; }
+    juce::String getCurrentPresetName() const { return currentPresetName; }
+    void setCurrentPresetName (const juce::String& name) { currentPresetName = name; }
+    int getCurrentPresetIndex() const noexcept { return currentPresetIndex; }
+
+    // Re-installs the current state (no value changes) and shows "Default".
+    void loadDefault();
+
+    // A factory name and its index for 0 <= index < number of names; otherwise nothing changes.
+    void selectFactoryPreset (int index);
+
+    // "Default" → the first factory preset → … → the last → "Default".
+    void nextPreset();
+
+    // The last factory preset → … → the first → "Default", which stays (no wrap).
+    void previousPreset();
+
+    // Every parameter (all 277, the page number and the range twins too) to its default, with
+    // host notification; the name becomes "Default", the index stays.
+    void resetToDefaults();
+
+    // Loads a preset file and takes its name (without extension). False, with values, name and
+    // index unchanged, for a file that does not exist, is a directory, lacks the extension
+    // (letter case aside), is larger than maxFileSize, is not UTF-8 text, declares a document
+    // type, is not well-formed XML or whose root is not "PARAMETERS" (letter case aside).
+    // Entries that are not finite numbers leave their parameters as they are; values out of
+    // range are clamped.
+    bool loadPresetFromFile (const juce::File& file);
+
+    // Saves the current state to presetFileFor (file). An existing file is replaced only with
+    // replaceExisting, and then whole or not at all: the text goes to a temporary file beside
+    // it, which is moved over it once written. On success the name becomes the file's (without
+    // extension) and the index −1; otherwise name and index stay.
+    SaveResult savePresetToFile (const juce::File& file, bool replaceExisting = false);
+
+    // The file a save writes for the file chosen: the same file when its extension is ".rf2p"
+    // (letter case aside), otherwise the extension replaced or added ("Mine.txt" →
+    // "Mine.rf2p").
+    static juce::File presetFileFor (const juce::File& chosen);
+    static bool hasPresetExtension (const juce::File& file);
+
+    // Where the load and save dialogs start: the user's Documents folder, made when missing.
+    static juce::File getDefaultPresetFolder();
+
+private:
+    QNRivetfallAudioProcessor& processor;
+    juce::String currentPresetName { "Default" };
+    int currentPresetIndex = -1;
+    juce::StringArray factoryPresetNames { "Factory Preset 1", "Factory Preset 2", "Factory Preset 3" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};

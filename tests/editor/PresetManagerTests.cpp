@@ -1,0 +1,435 @@
+#include "PopupTestSupport.h"
+
+#include "editor/presets/PresetManager.h"
+#include "processor/PluginProcessor.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using popuptest::valueOf;
+using testsupport::setParameter;
+
+namespace
+{
+std::vector<float> allValues (const QNRivetfallAudioProcessor& processor)
+{
+    return testsupport::allParameterValues (processor.apvts);
+}
+
+// Moves every parameter to a legal value drawn from a seeded sequence.
+void moveEveryParameter (QNRivetfallAudioProcessor& processor, juce::int64 seed)
+{
+    juce::Random random (seed);
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+}
+
+// A preset's text: the declaration and a root holding these entries.
+juce::String presetText (const juce::String& entries, const juce::String& root = "PARAMETERS",
+                         const juce::String& doctype = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + doctype + "<" + root + ">" + entries + "</" + root +
+           ">\r\n";
+}
+
+// What a loaded preset would change: the mix to 25 % and the delay time to 900 ms.
+const juce::String telltaleEntries { "<PARAM id=\"mix\" value=\"25\"/><PARAM id=\"delayTime\" value=\"900\"/>" };
+
+class Presets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("rivetfall-presets-" + juce::String::toHexString (juce::Random().nextInt64()));
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File fileNamed (const juce::String& name) { return folder.getChildFile (name); }
+
+    juce::File writeText (const juce::String& name, const juce::String& text)
+    {
+        auto file = fileNamed (name);
+        EXPECT_TRUE (file.replaceWithText (text, false, false, "\r\n"));
+        return file;
+    }
+
+    juce::File writeBytes (const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        auto file = fileNamed (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    }
+
+    juce::File folder;
+    QNRivetfallAudioProcessor processor;
+    PresetManager presets { processor };
+};
+} // namespace
+
+TEST_F (Presets, FactoryNavigationRunsThroughTheNamesAndBackToDefault)
+{
+    EXPECT_EQ (presets.getCurrentPresetName(), "Default");
+    EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+    EXPECT_EQ (presets.getFactoryPresetNames(),
+               juce::StringArray ({ "Factory Preset 1", "Factory Preset 2", "Factory Preset 3" }));
+
+    setParameter (processor.apvts, "gateMix", 40.0f);
+    const auto values = allValues (processor);
+
+    const std::pair<const char*, int> forward[] {
+        { "Factory Preset 1", 0 }, { "Factory Preset 2", 1 }, { "Factory Preset 3", 2 },
+        { "Default", -1 },         { "Factory Preset 1", 0 },
+    };
+    for (const auto& [name, index] : forward)
+    {
+        presets.nextPreset();
+        EXPECT_EQ (presets.getCurrentPresetName(), name);
+        EXPECT_EQ (presets.getCurrentPresetIndex(), index);
+    }
+
+    presets.selectFactoryPreset (2);
+    const std::pair<const char*, int> backward[] {
+        { "Factory Preset 2", 1 },
+        { "Factory Preset 1", 0 },
+        { "Default", -1 },
+        { "Default", -1 },
+    };
+    for (const auto& [name, index] : backward)
+    {
+        presets.previousPreset();
+        EXPECT_EQ (presets.getCurrentPresetName(), name);
+        EXPECT_EQ (presets.getCurrentPresetIndex(), index);
+    }
+
+    // Out of range: nothing changes.
+    presets.selectFactoryPreset (1);
+    for (const auto index : { -1, 3, 100 })
+    {
+        presets.selectFactoryPreset (index);
+        EXPECT_EQ (presets.getCurrentPresetName(), "Factory Preset 2");
+        EXPECT_EQ (presets.getCurrentPresetIndex(), 1);
+    }
+
+    // Factory presets and "Default" are names only.
+    EXPECT_EQ (allValues (processor), values);
+}
+
+TEST_F (Presets, ResetSendsEveryParameterToItsDefaultAndKeepsTheIndex)
+{
+    moveEveryParameter (processor, 7);
+    setParameter (processor.apvts, "pageNum", 6.0f);
+    presets.selectFactoryPreset (1);
+
+    presets.resetToDefaults();
+    EXPECT_EQ (presets.getCurrentPresetName(), "Default");
+    EXPECT_EQ (presets.getCurrentPresetIndex(), 1);
+    EXPECT_EQ (allValues (processor), allValues (*std::make_unique<QNRivetfallAudioProcessor>()));
+    EXPECT_EQ (valueOf (processor.apvts, "pageNum"), 1.0f);
+
+    presets.nextPreset();
+    EXPECT_EQ (presets.getCurrentPresetName(), "Factory Preset 3");
+}
+
+TEST_F (Presets, SavedFileIsTheStateAsDeclaredCrLfXml)
+{
+    setParameter (processor.apvts, "mix", 37.5f);
+    ASSERT_EQ (presets.savePresetToFile (fileNamed ("Mine")), PresetManager::SaveResult::saved);
+
+    const auto file = fileNamed ("Mine.rf2p");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    const auto text = bytes.toString();
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS>\r\n"));
+    EXPECT_EQ (text.indexOf ("<!DOCTYPE"), -1);
+    for (int i = 0; i < text.length(); ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ASSERT_EQ (text[i - 1], '\r') << "line feed without carriage return at " << i;
+        }
+    }
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    testsupport::expectEveryParameterSaved (*xml);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "mix")->getDoubleAttribute ("value"), 37.5);
+
+    EXPECT_EQ (presets.getCurrentPresetName(), "Mine");
+    EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+}
+
+TEST_F (Presets, SaveChangeEverythingLoadRestoresEveryValueExactly)
+{
+    moveEveryParameter (processor, 1);
+    presets.selectFactoryPreset (2);
+    ASSERT_EQ (presets.savePresetToFile (fileNamed ("Round Trip.rf2p")), PresetManager::SaveResult::saved);
+    const auto saved = allValues (processor);
+
+    moveEveryParameter (processor, 2);
+    presets.selectFactoryPreset (0);
+    ASSERT_NE (allValues (processor), saved);
+
+    ASSERT_TRUE (presets.loadPresetFromFile (fileNamed ("Round Trip.rf2p")));
+    const auto loaded = allValues (processor);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ (loaded[i], saved[i]) << parameterTable()[i].id;
+
+    EXPECT_EQ (presets.getCurrentPresetName(), "Round Trip");
+    EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+
+    // The engine hears it too.
+    EXPECT_EQ (processor.getMixPercent(), valueOf (processor.apvts, "mix"));
+}
+
+TEST_F (Presets, SavingForcesTheExtension)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* written;
+    };
+
+    const Case cases[] {
+        { "Mine", "Mine.rf2p" },
+        { "Mine.txt", "Mine.rf2p" },
+        { "Mine.RF2P", "Mine.RF2P" },
+        { "Yours.rf2p", "Yours.rf2p" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen);
+        folder.deleteRecursively();
+        folder.createDirectory();
+
+        EXPECT_EQ (PresetManager::presetFileFor (fileNamed (c.chosen)), fileNamed (c.written));
+        ASSERT_EQ (presets.savePresetToFile (fileNamed (c.chosen)), PresetManager::SaveResult::saved);
+        EXPECT_TRUE (fileNamed (c.written).existsAsFile());
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        EXPECT_EQ (presets.getCurrentPresetName(), fileNamed (c.written).getFileNameWithoutExtension());
+    }
+}
+
+TEST_F (Presets, LoadingTakesTheFileNameWhateverItMatches)
+{
+    presets.selectFactoryPreset (0);
+    writeText ("Drop.rf2p", presetText (telltaleEntries));
+    ASSERT_TRUE (presets.loadPresetFromFile (fileNamed ("Drop.rf2p")));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Drop");
+    EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+    EXPECT_EQ (valueOf (processor.apvts, "mix"), 25.0f);
+    EXPECT_EQ (valueOf (processor.apvts, "delayTime"), 900.0f);
+    presets.nextPreset();
+    EXPECT_EQ (presets.getCurrentPresetName(), "Factory Preset 1");
+
+    // A factory name from a file is just a name: the index stays -1.
+    writeText ("Factory Preset 2.rf2p", presetText (telltaleEntries));
+    ASSERT_TRUE (presets.loadPresetFromFile (fileNamed ("Factory Preset 2.rf2p")));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Factory Preset 2");
+    EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+
+    // The extension and the root's name in any letter case; a byte order mark is allowed.
+    writeText ("Upper.RF2P", presetText ("<PARAM id=\"mix\" value=\"30\"/>", "parameters"));
+    ASSERT_TRUE (presets.loadPresetFromFile (fileNamed ("Upper.RF2P")));
+    EXPECT_EQ (valueOf (processor.apvts, "mix"), 30.0f);
+
+    juce::MemoryOutputStream withMark;
+    withMark.writeByte ((char) 0xef);
+    withMark.writeByte ((char) 0xbb);
+    withMark.writeByte ((char) 0xbf);
+    withMark << presetText ("<PARAM id=\"mix\" value=\"35\"/>");
+    writeBytes ("Marked.rf2p", withMark.getMemoryBlock());
+    ASSERT_TRUE (presets.loadPresetFromFile (fileNamed ("Marked.rf2p")));
+    EXPECT_EQ (valueOf (processor.apvts, "mix"), 35.0f);
+}
+
+TEST_F (Presets, LoadedValuesAreClampedAndNonFiniteOnesRefused)
+{
+    setParameter (processor.apvts, "gateMix", 40.0f);
+    setParameter (processor.apvts, "output", -3.0f);
+    writeText ("Odd.rf2p", presetText ("<PARAM id=\"mix\" value=\"500\"/>"
+                                       "<PARAM id=\"gateAttack\" value=\"-5\"/>"
+                                       "<PARAM id=\"delayTime\" value=\"1e9\"/>"
+                                       "<PARAM id=\"gateMix\" value=\"nan\"/>"
+                                       "<PARAM id=\"output\" value=\"-inf\"/>"
+                                       "<PARAM id=\"input\" value=\"loud\"/>"
+                                       "<PARAM id=\"noSuchParameter\" value=\"3\"/>"
+                                       "<PARAM id=\"gateRelease\" value=\"120\"/>"));
+
+    ASSERT_TRUE (presets.loadPresetFromFile (fileNamed ("Odd.rf2p")));
+    EXPECT_EQ (valueOf (processor.apvts, "mix"), 100.0f);
+    EXPECT_EQ (valueOf (processor.apvts, "gateAttack"), 1.0f);
+    EXPECT_EQ (valueOf (processor.apvts, "delayTime"), 2000.0f);
+    EXPECT_EQ (valueOf (processor.apvts, "gateMix"), 40.0f);
+    EXPECT_EQ (valueOf (processor.apvts, "output"), -3.0f);
+    EXPECT_EQ (valueOf (processor.apvts, "input"), 0.0f);
+    EXPECT_EQ (valueOf (processor.apvts, "gateRelease"), 120.0f);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Odd");
+}
+
+TEST_F (Presets, FilesThatAreNotPresetsChangeNothing)
+{
+    const auto valid = presetText (telltaleEntries);
+
+    juce::MemoryBlock utf16;
+    {
+        juce::MemoryOutputStream out (utf16, false);
+        out.writeByte ((char) 0xff);
+        out.writeByte ((char) 0xfe);
+        for (auto c = valid.getCharPointer(); ! c.isEmpty(); ++c)
+            out.writeShort ((short) *c);
+    }
+
+    juce::MemoryBlock binary;
+    {
+        juce::Random random (99);
+        juce::MemoryOutputStream out (binary, false);
+        for (int i = 0; i < 4096; ++i)
+            out.writeByte ((char) random.nextInt (256));
+    }
+
+    // Well-formed and otherwise valid, but past the size limit.
+    const auto huge = presetText (telltaleEntries + "<!--" + juce::String::repeatedString ("x", 1100000) + "-->");
+
+    writeText ("value.txt", "25");
+    writeText ("entities.dtd", "<!ENTITY quarter \"25\">");
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+    };
+
+    const Case cases[] {
+        { "another extension", writeText ("Valid.txt", valid) },
+        { "no extension", writeText ("Valid", valid) },
+        { "extension as a prefix", writeText ("Valid.rf2pold", valid) },
+        { "a directory",
+          [this]
+          {
+              auto d = fileNamed ("Folder.rf2p");
+              d.createDirectory();
+              return d;
+          }() },
+        { "a missing file", fileNamed ("Missing.rf2p") },
+        { "an empty file", writeText ("Empty.rf2p", {}) },
+        { "text that is not XML", writeText ("Words.rf2p", "mix = 25, delay time = 900") },
+        { "another root", writeText ("Other.rf2p", presetText (telltaleEntries, "PRESET")) },
+        { "truncated", writeText ("Cut.rf2p", valid.substring (0, valid.length() / 2)) },
+        { "truncated inside the root", writeText ("Open.rf2p", valid.upToLastOccurrenceOf ("</", false, false)) },
+        { "huge", writeText ("Huge.rf2p", huge) },
+        { "binary", writeBytes ("Noise.rf2p", binary) },
+        { "UTF-16", writeBytes ("Wide.rf2p", utf16) },
+        { "internal entity",
+          writeText ("Internal.rf2p", presetText ("<PARAM id=\"mix\" value=\"&quarter;\"/>", "PARAMETERS",
+                                                  "<!DOCTYPE PARAMETERS [<!ENTITY quarter \"25\">]>\r\n")) },
+        { "external entity",
+          writeText ("External.rf2p", presetText ("<PARAM id=\"mix\" value=\"&quarter;\"/>", "PARAMETERS",
+                                                  "<!DOCTYPE PARAMETERS [<!ENTITY quarter SYSTEM \"" +
+                                                      fileNamed ("value.txt").getFullPathName() + "\">]>\r\n")) },
+        { "external document type",
+          writeText ("Typed.rf2p", presetText ("<PARAM id=\"mix\" value=\"&quarter;\"/>", "PARAMETERS",
+                                               "<!DOCTYPE PARAMETERS SYSTEM \"entities.dtd\">\r\n")) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter (processor.apvts, "mix", 60.0f);
+        presets.selectFactoryPreset (1);
+        const auto before = allValues (processor);
+
+        EXPECT_FALSE (presets.loadPresetFromFile (c.file));
+        EXPECT_EQ (allValues (processor), before);
+        EXPECT_EQ (presets.getCurrentPresetName(), "Factory Preset 2");
+        EXPECT_EQ (presets.getCurrentPresetIndex(), 1);
+    }
+
+    // The same text under a preset's name loads: the cases above fail for their fault alone.
+    writeText ("Valid.rf2p", valid);
+    EXPECT_TRUE (presets.loadPresetFromFile (fileNamed ("Valid.rf2p")));
+    EXPECT_EQ (valueOf (processor.apvts, "mix"), 25.0f);
+}
+
+TEST_F (Presets, AnExistingFileIsReplacedOnlyWhenAllowed)
+{
+    const auto existing = writeText ("Mine.rf2p", "the user's old preset");
+    presets.selectFactoryPreset (0);
+
+    // The file chosen and the file written differ by the extension: still asked about.
+    for (const auto* chosen : { "Mine.rf2p", "Mine.txt", "Mine" })
+    {
+        SCOPED_TRACE (chosen);
+        EXPECT_EQ (presets.savePresetToFile (fileNamed (chosen)), PresetManager::SaveResult::fileExists);
+        EXPECT_EQ (existing.loadFileAsString(), "the user's old preset");
+        EXPECT_EQ (presets.getCurrentPresetName(), "Factory Preset 1");
+        EXPECT_EQ (presets.getCurrentPresetIndex(), 0);
+    }
+
+    const auto target = PresetManager::presetFileFor (fileNamed ("Mine.txt"));
+    EXPECT_EQ (target, existing);
+    ASSERT_EQ (presets.savePresetToFile (target, true), PresetManager::SaveResult::saved);
+    EXPECT_TRUE (existing.loadFileAsString().startsWith ("<?xml"));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Mine");
+    EXPECT_FALSE (fileNamed ("Mine.txt").exists());
+}
+
+TEST_F (Presets, AFailedWriteKeepsTheOldFileAndTheName)
+{
+    // A name with no room left for the temporary file beside it (names end at 255 bytes): the
+    // write fails before anything is replaced.
+    const auto existing = fileNamed (juce::String::repeatedString ("p", 245) + ".rf2p");
+    {
+        // Written in place: the framework's own file replacing needs a temporary file too.
+        juce::FileOutputStream out (existing);
+        ASSERT_TRUE (out.openedOk());
+        out << "the user's old preset";
+    }
+    ASSERT_TRUE (existing.existsAsFile());
+    presets.selectFactoryPreset (2);
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+    };
+
+    const Case cases[] {
+        { "no room for the temporary file", existing },
+        { "a missing folder", folder.getChildFile ("missing").getChildFile ("Mine.rf2p") },
+        { "a directory",
+          [this]
+          {
+              auto d = fileNamed ("Folder.rf2p");
+              d.createDirectory();
+              return d;
+          }() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (presets.savePresetToFile (c.file, true), PresetManager::SaveResult::failed);
+        EXPECT_EQ (presets.getCurrentPresetName(), "Factory Preset 3");
+        EXPECT_EQ (presets.getCurrentPresetIndex(), 2);
+    }
+
+    EXPECT_EQ (existing.loadFileAsString(), "the user's old preset");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}
+
+TEST_F (Presets, DefaultReinstallsTheCurrentValues)
+{
+    moveEveryParameter (processor, 3);
+    presets.selectFactoryPreset (2);
+    const auto values = allValues (processor);
+
+    presets.loadDefault();
+    EXPECT_EQ (allValues (processor), values);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Default");
+    EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+}
