@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
 #include "processor/ParameterAccess.h"
 
 #include <cmath>
@@ -66,6 +67,7 @@ void QNRivetfallAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     dryBuffer.setSize (channels, samplesPerBlock);
     dryBuffer.clear();
 
+    preparedSampleRate = sampleRate;
     engine.prepare ({ sampleRate, static_cast<juce::uint32> (samplesPerBlock), static_cast<juce::uint32> (channels) });
     updateEngineParameters();
 }
@@ -108,6 +110,8 @@ void QNRivetfallAudioProcessor::processBlock (juce::AudioBuffer<float>& block, j
             playing = info->getIsPlaying();
         }
     }
+
+    lastBlockPositionSamples = hasTimeInSamples ? position : std::numeric_limits<double>::quiet_NaN();
 
     // The freeze start is the host position of the first block after freeze was switched on.
     // A host that gives no time in samples leaves freeze on with nothing captured.
@@ -193,8 +197,7 @@ bool QNRivetfallAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* QNRivetfallAudioProcessor::createEditor()
 {
-    // Until the skinned editor exists, the framework's generic editor lists the parameters.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QNRivetfallAudioProcessorEditor (*this, apvts);
 }
 
 bool QNRivetfallAudioProcessor::hasEditor() const
@@ -271,6 +274,17 @@ void QNRivetfallAudioProcessor::setFreezeEnabled (bool shouldBeEnabled) noexcept
         freezeCaptureRequested = false;
         freezeStartSample = std::numeric_limits<double>::quiet_NaN();
     }
+}
+
+std::optional<double> QNRivetfallAudioProcessor::getLastBlockPositionSeconds() const noexcept
+{
+    const auto position = lastBlockPositionSamples.load();
+    const auto rate = preparedSampleRate.load();
+
+    if (std::isnan (position) || ! (rate > 0.0))
+        return std::nullopt;
+
+    return position / rate;
 }
 
 void QNRivetfallAudioProcessor::parameterChanged (const juce::String&, float)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 // The host-facing processor: parameters and state, the bus rule, and the frame around the
 // engine (input gain, levels, dry copy, freeze start, dry/wet mix, output gain).
@@ -52,6 +53,12 @@ public:
     bool isFreezeStartCaptured() const noexcept { return ! std::isnan (freezeStartSample.load()); }
     double getFreezeStartSample() const noexcept { return freezeStartSample; }
 
+    // Where the host's transport stood at the start of the last processed block, in seconds;
+    // nothing before the first block, when that block's play head gave no time in samples, or
+    // before preparation. For the editor, which must not ask the play head itself (it may be
+    // asked only inside processBlock).
+    std::optional<double> getLastBlockPositionSeconds() const noexcept;
+
     // RMS of channels 0 and 1 of the last block, after input gain and at the final output.
     float getInputLevel (int channel) const noexcept { return inputLevel[(size_t) channel].load(); }
     float getOutputLevel (int channel) const noexcept { return outputLevel[(size_t) channel].load(); }
@@ -80,6 +87,10 @@ private:
     RelaxedAtomic<double> freezeStartSample { std::numeric_limits<double>::quiet_NaN() };
     RelaxedAtomic<bool> freezeEnabled { false };
     RelaxedAtomic<bool> freezeCaptureRequested { false };
+
+    // NaN while the last block had no host time in samples; the rate is 0 until prepared.
+    RelaxedAtomic<double> lastBlockPositionSamples { std::numeric_limits<double>::quiet_NaN() };
+    RelaxedAtomic<double> preparedSampleRate { 0.0 };
 
     std::array<std::atomic<float>, 2> inputLevel {};
     std::array<std::atomic<float>, 2> outputLevel {};

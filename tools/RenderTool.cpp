@@ -1,6 +1,7 @@
 // Loads the built VST3 bundle through the framework's VST3 hosting, the path a host takes, and
 // renders audio through it with a play head. Errors print one line and exit with status 2.
 
+#include "ParameterText.h"
 #include "TestSignal.h"
 #include "processor/Parameters.h"
 
@@ -163,32 +164,6 @@ juce::AudioProcessorParameter& parameterFor (juce::AudioPluginInstance& instance
     return *parameters[index];
 }
 
-float normalisedValueFor (juce::AudioProcessorParameter& parameter, const ParameterInfo& info, const juce::String& text)
-{
-    if (info.kind == ParameterKind::toggle)
-    {
-        const auto lower = text.trim().toLowerCase();
-        if (lower == "1" || lower == "on" || lower == "true")
-            return 1.0f;
-        if (lower == "0" || lower == "off" || lower == "false")
-            return 0.0f;
-        throw UsageError { juce::String (info.id) + ": expected on or off, 1 or 0: \"" + text + "\"" };
-    }
-
-    if (info.kind == ParameterKind::choice)
-    {
-        const auto trimmed = text.trim();
-        if (trimmed == "0" || trimmed.equalsIgnoreCase ("Stutter"))
-            return 0.0f;
-        if (trimmed == "1" || trimmed.equalsIgnoreCase ("Refresh"))
-            return 1.0f;
-        throw UsageError { juce::String (info.id) + ": expected Stutter or Refresh, 0 or 1: \"" + text + "\"" };
-    }
-
-    parseNumber (info.id, text, -1.0e9, 1.0e9);
-    return parameter.getValueForText (text.trim());
-}
-
 void applyAssignments (juce::AudioPluginInstance& instance, const juce::StringArray& assignments)
 {
     for (const auto& assignment : assignments)
@@ -200,7 +175,12 @@ void applyAssignments (juce::AudioPluginInstance& instance, const juce::StringAr
         const auto text = assignment.fromFirstOccurrenceOf ("=", false, false);
         auto& parameter = parameterFor (instance, id);
         const auto& info = parameterTable()[(size_t) parameterIndexOf (id)];
-        parameter.setValueNotifyingHost (normalisedValueFor (parameter, info, text));
+        juce::String error;
+        const auto value = normalisedValueForText (parameter, info, text, error);
+        if (! value)
+            throw UsageError { error };
+
+        parameter.setValueNotifyingHost (*value);
     }
 }
 

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "editor/Artwork.h"
+#include "editor/DesignLayout.h"
+#include "editor/MainControlsHost.h"
+#include "editor/lookandfeel/LookAndFeels.h"
+#include "editor/widgets/HoverTextHost.h"
+#include "editor/widgets/HoverableLabel.h"
+#include "editor/widgets/HoverableSlider.h"
+#include "editor/widgets/LabelHoverArea.h"
+#include "editor/widgets/PolledAttachments.h"
+#include "editor/widgets/ProgressIndicator.h"
+#include "editor/widgets/RangeKnobSlider.h"
+#include "editor/widgets/VUMeter.h"
+#include "engine/RelaxedAtomic.h"
+#include "processor/PluginProcessor.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+// The plug-in window: an 800 × 600 design scaled uniformly into whatever size the host gives it
+// and centred, the rest of the window left unpainted. It shows the skin of the current page
+// ("pageNum", 1 to 8), whose three module slots the six slot knobs are bound to, and feeds the
+// level meters and progress bars every 30 ms.
+//
+// Nothing the editor does is posted from another thread. A change of a time parameter (which
+// can come from the audio thread) only raises a flag; so does a change of any bound parameter
+// (PolledAttachments.h). The 30 ms timer picks the flags up on the message thread, and notices
+// a page turned from outside (automation, a restored state) there too.
+//
+// Every child is given a component ID equal to its member name ("burgerButton", "valueKnobs1"
+// for element 1 of an array), so tests and tools can find it.
+class QNRivetfallAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                        private juce::Timer,
+                                        private juce::AudioProcessorValueTreeState::Listener,
+                                        private juce::Slider::Listener,
+                                        public HoverTextHost,
+                                        public MainControlsHost
+{
+public:
+    static constexpr int timerPeriodMs = 30;
+    static constexpr int freezeMessageTicks = 50;
+
+    QNRivetfallAudioProcessorEditor (QNRivetfallAudioProcessor& processor, juce::AudioProcessorValueTreeState& state);
+    ~QNRivetfallAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // One 30 ms tick: the freeze message's countdown, the progress values and meter levels, the
+    // flagged refreshes, and a repaint of what changed.
+    void timerCallback() override;
+
+    // Binds the three slots to the modules of the current page and repaints.
+    void refreshPage();
+
+    // Around a popup: hide the main page's controls, and show them again (value labels stay
+    // hidden until hovered; the sync rule decides which time knobs come back).
+    void hideMainControls() override;
+    void showMainControls() override;
+
+    // Fills a hidden value label from its control and shows it in front.
+    void showHoverText (HoverableLabel* label) override;
+    void hideHoverText (HoverableLabel* label);
+
+    void updateTimeLabels();
+
+    // The Freeze button's click: flips the processor's freeze switch and, when it went on,
+    // shows where playback was.
+    void toggleFreeze();
+
+    // Asks for what a preset load needs: the page binding, the time texts and the layout again,
+    // on the next tick. Callable from any thread; allocates nothing.
+    void requestUiRefresh() noexcept { uiRefreshPending = true; }
+
+    // The page the slot knobs are bound to, 0 before the first binding.
+    int getBoundPage() const noexcept { return boundPage; }
+
+private:
+    void initialiseControls();
+    void addParameterListeners();
+    void createIoControls();
+    void createNavigationButtons();
+    void createPresetBar();
+    void createAttachments();
+    void assignComponentIds();
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void sliderValueChanged (juce::Slider*) override;
+
+    void applyStutterSyncRule (bool includeKnobs);
+    void applyRefreshSyncRule (bool includeKnobs);
+    void turnPage (int step);
+    void openModulePopup (int slot);
+    void openAiGenPopup();
+
+    int currentPage() const;
+    // The text a value label shows for its control; nothing for a label that is not the editor's.
+    std::optional<juce::String> valueLabelText (const HoverableLabel& label, bool floorIsStrict) const;
+    void repaintChangedProgress();
+    void repaintChangedRangeArcs();
+    void pollAttachments();
+    const juce::Image& skinForPage (int page);
+
+    juce::AudioProcessorValueTreeState& apvts;
+    QNRivetfallAudioProcessor& audioProcessor;
+
+    std::unique_ptr<ProgressIndicator> progressIndicator;
+
+    std::unique_ptr<HorizontalSliderLookAndFeel> horizontalSliderLookAndFeel;
+    std::unique_ptr<LargeKnobLookAndFeel> largeKnobLookAndFeel;
+    std::unique_ptr<SmallKnobLookAndFeel> smallKnobLookAndFeel;
+    std::unique_ptr<SyncButtonLookAndFeel> syncButtonLookAndFeel;
+    std::unique_ptr<PageNumButtonLookAndFeel> pageNumButtonLookAndFeel;
+    std::unique_ptr<GearButtonLookAndFeel> gearButtonLookAndFeel;
+    std::unique_ptr<BurgerMenuButtonLookAndFeel> burgerMenuButtonLookAndFeel;
+    std::unique_ptr<PresetSaveButtonLookAndFeel> presetSaveButtonLookAndFeel;
+    std::unique_ptr<PresetDropdownLookAndFeel> presetDropdownLookAndFeel;
+    std::unique_ptr<PresetNavButtonLookAndFeel> presetNavButtonLookAndFeel;
+
+    // Input left, input right, output left, output right.
+    std::array<std::unique_ptr<VUMeter>, MainPageLayout::numMeters> vuMeters;
+
+    juce::Slider stutterTimeFreeSlider, stutterTimeBpmSlider, refreshTimeFreeSlider, refreshTimeBpmSlider;
+    juce::TextButton stutterSyncButton, refreshSyncButton;
+    juce::TextButton previousPageButton, nextPageButton;
+    std::array<juce::TextButton, MainPageLayout::numSlots> gearButtons;
+    juce::TextButton aiGenButton, freezeButton;
+    juce::Label stutterTimeFreeLabel, stutterTimeBpmLabel, refreshTimeFreeLabel, refreshTimeBpmLabel;
+
+    HoverableLabel inputValueLabel, mixValueLabel, outputValueLabel;
+    std::array<HoverableLabel, MainPageLayout::numSlots> valueKnobLabels, mixKnobLabels;
+    std::array<LabelHoverArea, 3> ioHoverAreas; // input, mix, output
+    std::array<LabelHoverArea, MainPageLayout::numSlots> valueHoverAreas, mixHoverAreas;
+
+    HoverableSlider inputSlider, mixSlider, outputSlider;
+    std::array<RangeKnobSlider, MainPageLayout::numSlots> valueKnobs;
+    std::array<RangeKnobSlider, MainPageLayout::numSlots> mixKnobs;
+
+    juce::TextButton burgerButton, savePresetButton;
+    juce::ComboBox presetBox;
+    juce::TextButton previousPresetButton, nextPresetButton;
+
+    std::unique_ptr<PolledSliderAttachment> stutterTimeFreeAttachment, stutterTimeBpmAttachment,
+        refreshTimeFreeAttachment, refreshTimeBpmAttachment, inputAttachment, mixAttachment, outputAttachment;
+    std::array<std::unique_ptr<PolledSliderAttachment>, MainPageLayout::numSlots> valueKnobAttachments,
+        mixKnobAttachments;
+    std::unique_ptr<PolledButtonAttachment> stutterSyncAttachment, refreshSyncAttachment;
+
+    juce::Label freezeMessageLabel;
+    int messageCountdown = 0;
+
+    StutterEngine* engine;
+
+    // Set by parameterChanged on any thread, taken by the timer on the message thread.
+    std::atomic<bool> timeLabelsPending { false };
+    std::atomic<bool> uiRefreshPending { false };
+
+    int boundPage = 0;
+    EditorArea area;
+
+    // The skin at full size for the page shown, and a copy of it scaled to the design area,
+    // made once per page and window size and drawn unscaled on every repaint.
+    SkinPictureHolder skin;
+    juce::Image scaledSkin;
+    int scaledSkinPage = 0;
+
+    // What the last repaint showed, so a tick repaints only what changed.
+    float shownStutterProgress = -1.0f;
+    float shownRefreshProgress = -1.0f;
+    std::array<float, 2 * MainPageLayout::numSlots> shownRangeEnds {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QNRivetfallAudioProcessorEditor)
+};

@@ -1,0 +1,38 @@
+#include "ParameterText.h"
+
+#include "processor/ParameterAccess.h"
+
+std::optional<float> normalisedValueForText (juce::AudioProcessorParameter& parameter, const ParameterInfo& info,
+                                             const juce::String& text, juce::String& error)
+{
+    const auto trimmed = text.trim();
+
+    if (info.kind == ParameterKind::toggle)
+    {
+        const auto lower = trimmed.toLowerCase();
+        if (lower == "1" || lower == "on" || lower == "true")
+            return 1.0f;
+        if (lower == "0" || lower == "off" || lower == "false")
+            return 0.0f;
+        error = juce::String (info.id) + ": expected on or off, 1 or 0: \"" + text + "\"";
+        return std::nullopt;
+    }
+
+    if (info.kind == ParameterKind::choice)
+    {
+        if (trimmed == "0" || trimmed.equalsIgnoreCase ("Stutter"))
+            return 0.0f;
+        if (trimmed == "1" || trimmed.equalsIgnoreCase ("Refresh"))
+            return 1.0f;
+        error = juce::String (info.id) + ": expected Stutter or Refresh, 0 or 1: \"" + text + "\"";
+        return std::nullopt;
+    }
+
+    if (! parseFiniteNumber (trimmed))
+    {
+        error = juce::String (info.id) + ": not a number: \"" + text + "\"";
+        return std::nullopt;
+    }
+
+    return parameter.getValueForText (trimmed);
+}

@@ -1,0 +1,214 @@
+// Writes a PNG picture of the plug-in's window, made in this process from the library: a way to
+// look at the editor at any size and page without a DAW. Optionally a stretch of the demo drum
+// loop is played through the processor first, so the meters and progress bars show something.
+// Errors print one line and exit with status 2.
+
+#include "ParameterText.h"
+#include "TestSignal.h"
+#include "editor/PluginEditor.h"
+#include "processor/ParameterAccess.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+namespace
+{
+constexpr int usageError = 2;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double bpm = 120.0;
+
+const char* const usage = "usage: rivetfall_snapshot --out FILE.png [--size WxH] [--page N] [--set ID=VALUE]...\n"
+                          "                          [--audio MS]";
+
+struct UsageError
+{
+    juce::String message;
+};
+
+struct Options
+{
+    juce::String outputPath;
+    int width = 800;
+    int height = 600;
+    juce::String page;
+    juce::StringArray assignments;
+    double audioMilliseconds = 0.0;
+};
+
+double parseNumber (const juce::String& flag, const juce::String& text, double minimum, double maximum)
+{
+    const auto value = parseFiniteNumber (text);
+    if (! value || *value < minimum || *value > maximum)
+        throw UsageError { flag + ": not a number from " + juce::String (minimum) + " to " + juce::String (maximum) +
+                           ": \"" + text + "\"" };
+    return *value;
+}
+
+Options parseOptions (const juce::StringArray& args)
+{
+    Options options;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto flag = args[i];
+        auto next = [&]
+        {
+            if (i + 1 >= args.size())
+                throw UsageError { flag + " needs a value" };
+            return args[++i];
+        };
+
+        if (flag == "--out")
+            options.outputPath = next();
+        else if (flag == "--size")
+        {
+            const auto size = next();
+            if (! size.containsChar ('x'))
+                throw UsageError { "--size needs WxH: \"" + size + "\"" };
+            options.width = (int) parseNumber (flag, size.upToFirstOccurrenceOf ("x", false, false), 1, 100000);
+            options.height = (int) parseNumber (flag, size.fromFirstOccurrenceOf ("x", false, false), 1, 100000);
+        }
+        else if (flag == "--page")
+            options.page = next();
+        else if (flag == "--set")
+            options.assignments.add (next());
+        else if (flag == "--audio")
+            options.audioMilliseconds = parseNumber (flag, next(), 0.0, 60000.0);
+        else if (flag == "--help" || flag == "-h")
+            throw UsageError { usage };
+        else
+            throw UsageError { "unknown option \"" + flag + "\"" };
+    }
+
+    if (options.outputPath.isEmpty())
+        throw UsageError { usage };
+
+    return options;
+}
+
+void applyAssignments (QNRivetfallAudioProcessor& processor, const juce::StringArray& assignments)
+{
+    for (const auto& assignment : assignments)
+    {
+        if (! assignment.containsChar ('='))
+            throw UsageError { "--set needs ID=VALUE: \"" + assignment + "\"" };
+
+        const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto index = parameterIndexOf (id);
+        auto* parameter = processor.apvts.getParameter (id);
+        if (index < 0 || parameter == nullptr)
+            throw UsageError { "unknown parameter ID \"" + id + "\"" };
+
+        juce::String error;
+        const auto value = normalisedValueForText (*parameter, parameterTable()[(size_t) index],
+                                                   assignment.fromFirstOccurrenceOf ("=", false, false), error);
+        if (! value)
+            throw UsageError { error };
+
+        parameter->setValueNotifyingHost (*value);
+    }
+}
+
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setTimeInSamples (position);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+    juce::int64 position = 0;
+};
+
+void playAudio (QNRivetfallAudioProcessor& processor, double milliseconds)
+{
+    const auto numSamples = (int) std::ceil (milliseconds / 1000.0 * sampleRate);
+    const auto barsNeeded = 1 + (int) (milliseconds / 2000.0); // a bar lasts two seconds at 120 BPM
+    const auto loop = makeDrumLoop (sampleRate, bpm, barsNeeded);
+
+    PlayingHead head;
+    processor.setPlayHead (&head);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const auto length = std::min (blockSize, numSamples - start);
+        block.setSize (2, length, false, false, true);
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, loop, ch, start, length);
+
+        head.position = start;
+        processor.processBlock (block, midi);
+    }
+
+    processor.setPlayHead (nullptr);
+}
+
+int run (const juce::StringArray& args)
+{
+    const auto options = parseOptions (args);
+
+    QNRivetfallAudioProcessor processor;
+    if (options.page.isNotEmpty())
+        applyAssignments (processor, { "pageNum=" + options.page });
+    applyAssignments (processor, options.assignments);
+
+    if (options.audioMilliseconds > 0.0)
+        playAudio (processor, options.audioMilliseconds);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto* window = dynamic_cast<QNRivetfallAudioProcessorEditor*> (editor.get());
+    if (window == nullptr)
+        throw UsageError { "the processor made no editor" };
+
+    window->setSize (options.width, options.height);
+
+    // A few ticks, as after opening the window: meters, bars and texts take their values.
+    for (int tick = 0; tick < 3; ++tick)
+        window->timerCallback();
+
+    const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+
+    const juce::File file (options.outputPath);
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, stream))
+        throw UsageError { "cannot write \"" + options.outputPath + "\"" };
+
+    std::cout << file.getFullPathName() << ": " << picture.getWidth() << " x " << picture.getHeight() << ", page "
+              << juce::roundToInt (processor.apvts.getRawParameterValue ("pageNum")->load()) << std::endl;
+
+    editor.reset();
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    try
+    {
+        return run (args);
+    }
+    catch (const UsageError& error)
+    {
+        std::cerr << "rivetfall_snapshot: " << error.message << std::endl;
+        return usageError;
+    }
+}
