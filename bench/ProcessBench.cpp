@@ -1,6 +1,7 @@
 // Real-time factor of the processor (seconds of audio per second of CPU) at 48 kHz, stereo,
 // 512-sample blocks, transport playing, and the cost of one parameter transfer.
 
+#include "EditorBench.h"
 #include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -183,6 +184,8 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (
             (juce::String ("Process/silenceAfterBurst/") + moduleName ((ModuleId) m)).toRawUTF8(), silenceAfterBurst,
             m);
+
+    registerEditorBenchmarks();
 
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

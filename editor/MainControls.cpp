@@ -134,9 +134,9 @@ void QNRivetfallAudioProcessorEditor::createIoControls()
         addAndMakeVisible (ioHoverAreas[i]);
     }
 
-    for (auto* slider : std::initializer_list<juce::Slider*> { &inputSlider, &mixSlider, &outputSlider,
-                                                               &valueKnobs[0], &mixKnobs[0], &valueKnobs[1],
-                                                               &mixKnobs[1], &valueKnobs[2], &mixKnobs[2] })
+    for (auto* slider :
+         std::initializer_list<juce::Slider*> { &inputSlider, &mixSlider, &outputSlider, &valueKnobs[0], &mixKnobs[0],
+                                                &valueKnobs[1], &mixKnobs[1], &valueKnobs[2], &mixKnobs[2] })
         slider->addListener (this);
 
     for (auto index : { 0, 2, 1, 3 })
@@ -210,9 +210,9 @@ void QNRivetfallAudioProcessorEditor::createPresetBar()
           { &nextPresetButton, presetNavButtonLookAndFeel.get() } }
     };
 
-    for (auto [button, lookAndFeel] : buttons)
+    for (auto [button, look] : buttons)
     {
-        button->setLookAndFeel (lookAndFeel);
+        button->setLookAndFeel (look);
         button->setClickingTogglesState (false);
         button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }

@@ -8,9 +8,9 @@
 juce::String getNoteDivisionName (float value)
 {
     static constexpr std::array<const char*, numNoteDivisions> names {
-        "1/128 T", "1/128", "1/128 D", "1/64 T", "1/64", "1/64 D", "1/32 T", "1/32",
-        "1/32 D",  "1/16 T", "1/16",   "1/16 D", "1/8 T", "1/8",   "1/8 D",  "1/4 T",
-        "1/4",     "1/4 D", "1/2 T",   "1/2",    "1/2 D", "1 BAR", "2 BARS"
+        "1/128 T", "1/128",  "1/128 D", "1/64 T", "1/64",  "1/64 D", "1/32 T", "1/32",
+        "1/32 D",  "1/16 T", "1/16",    "1/16 D", "1/8 T", "1/8",    "1/8 D",  "1/4 T",
+        "1/4",     "1/4 D",  "1/2 T",   "1/2",    "1/2 D", "1 BAR",  "2 BARS"
     };
 
     // Limited before the cut, which gives the same index and keeps the cast defined; a value

@@ -15,18 +15,16 @@ constexpr int maximumHeight = 1200;
 const juce::Colour barColour { 0xffffffff };
 } // namespace
 
-QNRivetfallAudioProcessorEditor::QNRivetfallAudioProcessorEditor (QNRivetfallAudioProcessor& processor,
+QNRivetfallAudioProcessorEditor::QNRivetfallAudioProcessorEditor (QNRivetfallAudioProcessor& processorToUse,
                                                                   juce::AudioProcessorValueTreeState& state)
-    : juce::AudioProcessorEditor (processor),
-      apvts (state),
-      audioProcessor (processor),
+    : juce::AudioProcessorEditor (processorToUse), apvts (state), audioProcessor (processorToUse),
       valueKnobs { { { this, &valueKnobLabels[0], state, ParamIDs::gateThreshold, ParamIDs::gateThresholdRange },
                      { this, &valueKnobLabels[1], state, ParamIDs::sidechainVol, ParamIDs::sidechainVolRange },
                      { this, &valueKnobLabels[2], state, ParamIDs::fadeVol, ParamIDs::fadeVolRange } } },
       mixKnobs { { { this, &mixKnobLabels[0], state, ParamIDs::gateMix, ParamIDs::gateMixRange },
                    { this, &mixKnobLabels[1], state, ParamIDs::sidechainMix, ParamIDs::sidechainMixRange },
                    { this, &mixKnobLabels[2], state, ParamIDs::fadeMix, ParamIDs::fadeMixRange } } },
-      engine (&processor.getEngine())
+      engine (&processorToUse.getEngine())
 {
     largeKnobLookAndFeel = std::make_unique<LargeKnobLookAndFeel>();
     smallKnobLookAndFeel = std::make_unique<SmallKnobLookAndFeel>();
@@ -63,17 +61,36 @@ QNRivetfallAudioProcessorEditor::~QNRivetfallAudioProcessorEditor()
                             &ParamIDs::refreshTimeBpm })
         apvts.removeParameterListener (*id, this);
 
-    for (auto* component : std::initializer_list<juce::Component*> {
-             &stutterTimeFreeSlider, &stutterTimeBpmSlider, &refreshTimeFreeSlider, &refreshTimeBpmSlider,
-             &inputSlider, &mixSlider, &outputSlider, &valueKnobs[0], &valueKnobs[1], &valueKnobs[2], &mixKnobs[0],
-             &mixKnobs[1], &mixKnobs[2], &stutterSyncButton, &refreshSyncButton, &previousPageButton,
-             &nextPageButton, &gearButtons[0], &gearButtons[1], &gearButtons[2], &burgerButton, &savePresetButton,
-             &presetBox, &previousPresetButton, &nextPresetButton })
+    for (auto* component : std::initializer_list<juce::Component*> { &stutterTimeFreeSlider,
+                                                                     &stutterTimeBpmSlider,
+                                                                     &refreshTimeFreeSlider,
+                                                                     &refreshTimeBpmSlider,
+                                                                     &inputSlider,
+                                                                     &mixSlider,
+                                                                     &outputSlider,
+                                                                     &valueKnobs[0],
+                                                                     &valueKnobs[1],
+                                                                     &valueKnobs[2],
+                                                                     &mixKnobs[0],
+                                                                     &mixKnobs[1],
+                                                                     &mixKnobs[2],
+                                                                     &stutterSyncButton,
+                                                                     &refreshSyncButton,
+                                                                     &previousPageButton,
+                                                                     &nextPageButton,
+                                                                     &gearButtons[0],
+                                                                     &gearButtons[1],
+                                                                     &gearButtons[2],
+                                                                     &burgerButton,
+                                                                     &savePresetButton,
+                                                                     &presetBox,
+                                                                     &previousPresetButton,
+                                                                     &nextPresetButton })
         component->setLookAndFeel (nullptr);
 
-    for (auto* slider : std::initializer_list<juce::Slider*> { &inputSlider, &mixSlider, &outputSlider,
-                                                               &valueKnobs[0], &valueKnobs[1], &valueKnobs[2],
-                                                               &mixKnobs[0], &mixKnobs[1], &mixKnobs[2] })
+    for (auto* slider :
+         std::initializer_list<juce::Slider*> { &inputSlider, &mixSlider, &outputSlider, &valueKnobs[0], &valueKnobs[1],
+                                                &valueKnobs[2], &mixKnobs[0], &mixKnobs[1], &mixKnobs[2] })
         slider->removeListener (this);
 
     if (progressIndicator != nullptr)
@@ -111,7 +128,8 @@ void QNRivetfallAudioProcessorEditor::resized()
         presetDropdownLookAndFeel->scale = s;
 
     using namespace MainPageLayout;
-    const auto place = [this] (juce::Component& component, DesignRect rect) { component.setBounds (area.place (rect)); };
+    const auto place = [this] (juce::Component& component, DesignRect rect)
+    { component.setBounds (area.place (rect)); };
 
     place (burgerButton, MainPageLayout::burgerButton);
     place (savePresetButton, MainPageLayout::savePresetButton);
@@ -202,7 +220,18 @@ int QNRivetfallAudioProcessorEditor::currentPage() const
 
 const juce::Image& QNRivetfallAudioProcessorEditor::skinForPage (int page)
 {
-    return skin.getPage (page);
+    const auto wanted = (page >= 1 && page <= numPages) ? page : 1;
+
+    // Scaled once per page and window size: stretching the full picture on every repaint would
+    // resample millions of pixels each time, and its bilinear sampling would break up the
+    // skin's fine lines and small text, which the area-averaged copy keeps whole.
+    if (scaledSkinPage != wanted || scaledSkin.getWidth() != area.width || scaledSkin.getHeight() != area.height)
+    {
+        scaledSkin = scalePictureDown (skin.getPage (wanted), area.width, area.height);
+        scaledSkinPage = wanted;
+    }
+
+    return scaledSkin;
 }
 
 void QNRivetfallAudioProcessorEditor::paint (juce::Graphics& g)
@@ -210,17 +239,13 @@ void QNRivetfallAudioProcessorEditor::paint (juce::Graphics& g)
     // The design area only: the letterbox bands around it stay unpainted.
     const auto& picture = skinForPage (currentPage());
     if (picture.isValid())
-        g.drawImage (picture,
-                     { (float) area.x, (float) area.y, (float) area.width, (float) area.height },
-                     juce::RectanglePlacement::stretchToFit);
+        g.drawImageAt (picture, area.x, area.y);
 
     if (progressIndicator != nullptr && progressIndicator->isVisible())
     {
         g.setColour (barColour);
-        g.fillRect (
-            area.progressBarFill (MainPageLayout::stutterProgressBar, progressIndicator->getStutterProgress()));
-        g.fillRect (
-            area.progressBarFill (MainPageLayout::refreshProgressBar, progressIndicator->getRefreshProgress()));
+        g.fillRect (area.progressBarFill (MainPageLayout::stutterProgressBar, progressIndicator->getStutterProgress()));
+        g.fillRect (area.progressBarFill (MainPageLayout::refreshProgressBar, progressIndicator->getRefreshProgress()));
     }
 }
 
@@ -267,14 +292,62 @@ void QNRivetfallAudioProcessorEditor::timerCallback()
         updateTimeLabels();
 
     pollAttachments();
-    repaint();
+
+    // Only what changed: the skin and everything else the editor paints stay as they are, the
+    // meters repaint themselves and the texts and knobs do when their values change.
+    repaintChangedProgress();
+    repaintChangedRangeArcs();
+}
+
+void QNRivetfallAudioProcessorEditor::repaintChangedProgress()
+{
+    const auto barsShown = progressIndicator != nullptr && progressIndicator->isVisible();
+    const std::array<std::pair<const DesignRect*, float*>, 2> bars {
+        { { &MainPageLayout::stutterProgressBar, &shownStutterProgress },
+          { &MainPageLayout::refreshProgressBar, &shownRefreshProgress } }
+    };
+    const std::array<float, 2> progress { barsShown ? progressIndicator->getStutterProgress() : 0.0f,
+                                          barsShown ? progressIndicator->getRefreshProgress() : 0.0f };
+
+    for (size_t i = 0; i < bars.size(); ++i)
+    {
+        auto& shown = *bars[i].second;
+        if (shown == progress[i])
+            continue;
+
+        // The span between the old and the new end of the white part.
+        const auto from = area.progressBarFill (*bars[i].first, juce::jmin (shown, progress[i]));
+        const auto to = area.progressBarFill (*bars[i].first, juce::jmax (shown, progress[i]));
+        repaint (juce::Rectangle<float>::leftTopRightBottom (from.getRight(), to.getY(), to.getRight(), to.getBottom())
+                     .getSmallestIntegerContainer()
+                     .expanded (1, 0));
+        shown = progress[i];
+    }
+}
+
+void QNRivetfallAudioProcessorEditor::repaintChangedRangeArcs()
+{
+    // A range end moved from elsewhere (automation, a preset, the generator) changes a knob's
+    // arc without moving the knob.
+    for (size_t i = 0; i < shownRangeEnds.size(); ++i)
+    {
+        auto& knob = i < valueKnobs.size() ? valueKnobs[i] : mixKnobs[i - valueKnobs.size()];
+        const auto* range = apvts.getParameter (knob.getRangeParameterId());
+        const auto rangeEnd = range != nullptr ? range->getValue() : 0.0f;
+
+        if (rangeEnd != shownRangeEnds[i])
+        {
+            shownRangeEnds[i] = rangeEnd;
+            knob.repaint();
+        }
+    }
 }
 
 void QNRivetfallAudioProcessorEditor::pollAttachments()
 {
-    for (auto* attachment : { stutterTimeFreeAttachment.get(), stutterTimeBpmAttachment.get(),
-                              refreshTimeFreeAttachment.get(), refreshTimeBpmAttachment.get(), inputAttachment.get(),
-                              mixAttachment.get(), outputAttachment.get() })
+    for (auto* attachment :
+         { stutterTimeFreeAttachment.get(), stutterTimeBpmAttachment.get(), refreshTimeFreeAttachment.get(),
+           refreshTimeBpmAttachment.get(), inputAttachment.get(), mixAttachment.get(), outputAttachment.get() })
         if (attachment != nullptr)
             attachment->pollParameter();
 
@@ -332,13 +405,20 @@ void QNRivetfallAudioProcessorEditor::hideMainControls()
                  &valueHoverAreas[k], &mixHoverAreas[k] })
             component->setVisible (false);
 
-    for (auto* component : std::initializer_list<juce::Component*> {
-             &inputSlider, &mixSlider, &outputSlider, &inputValueLabel, &mixValueLabel, &outputValueLabel,
-             &ioHoverAreas[0], &ioHoverAreas[1], &ioHoverAreas[2], &stutterTimeFreeSlider, &stutterTimeBpmSlider,
-             &refreshTimeFreeSlider, &refreshTimeBpmSlider, &stutterSyncButton, &refreshSyncButton,
-             &stutterTimeFreeLabel, &stutterTimeBpmLabel, &refreshTimeFreeLabel, &refreshTimeBpmLabel,
-             &previousPageButton, &nextPageButton, &aiGenButton, &freezeButton, &burgerButton, &savePresetButton,
-             &presetBox, &previousPresetButton, &nextPresetButton })
+    for (auto* component : std::initializer_list<juce::Component*> { &inputSlider,          &mixSlider,
+                                                                     &outputSlider,         &inputValueLabel,
+                                                                     &mixValueLabel,        &outputValueLabel,
+                                                                     &ioHoverAreas[0],      &ioHoverAreas[1],
+                                                                     &ioHoverAreas[2],      &stutterTimeFreeSlider,
+                                                                     &stutterTimeBpmSlider, &refreshTimeFreeSlider,
+                                                                     &refreshTimeBpmSlider, &stutterSyncButton,
+                                                                     &refreshSyncButton,    &stutterTimeFreeLabel,
+                                                                     &stutterTimeBpmLabel,  &refreshTimeFreeLabel,
+                                                                     &refreshTimeBpmLabel,  &previousPageButton,
+                                                                     &nextPageButton,       &aiGenButton,
+                                                                     &freezeButton,         &burgerButton,
+                                                                     &savePresetButton,     &presetBox,
+                                                                     &previousPresetButton, &nextPresetButton })
         component->setVisible (false);
 
     for (auto& meter : vuMeters)
@@ -347,6 +427,8 @@ void QNRivetfallAudioProcessorEditor::hideMainControls()
 
     if (progressIndicator != nullptr)
         progressIndicator->setVisible (false);
+
+    repaintChangedProgress();
 }
 
 void QNRivetfallAudioProcessorEditor::showMainControls()
@@ -358,8 +440,8 @@ void QNRivetfallAudioProcessorEditor::showMainControls()
 
     for (auto* component : std::initializer_list<juce::Component*> {
              &inputSlider, &mixSlider, &outputSlider, &ioHoverAreas[0], &ioHoverAreas[1], &ioHoverAreas[2],
-             &stutterSyncButton, &refreshSyncButton, &previousPageButton, &nextPageButton, &aiGenButton,
-             &freezeButton, &burgerButton, &savePresetButton, &presetBox, &previousPresetButton, &nextPresetButton })
+             &stutterSyncButton, &refreshSyncButton, &previousPageButton, &nextPageButton, &aiGenButton, &freezeButton,
+             &burgerButton, &savePresetButton, &presetBox, &previousPresetButton, &nextPresetButton })
         component->setVisible (true);
 
     for (auto& meter : vuMeters)
@@ -369,6 +451,7 @@ void QNRivetfallAudioProcessorEditor::showMainControls()
     if (progressIndicator != nullptr)
         progressIndicator->setVisible (true);
 
+    repaintChangedProgress();
     applyStutterSyncRule (true);
     applyRefreshSyncRule (true);
 }

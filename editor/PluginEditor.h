@@ -168,8 +168,8 @@ private:
     int scaledSkinPage = 0;
 
     // What the last repaint showed, so a tick repaints only what changed.
-    float shownStutterProgress = -1.0f;
-    float shownRefreshProgress = -1.0f;
+    float shownStutterProgress = 0.0f;
+    float shownRefreshProgress = 0.0f;
     std::array<float, 2 * MainPageLayout::numSlots> shownRangeEnds {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QNRivetfallAudioProcessorEditor)

@@ -81,27 +81,25 @@ PolledSliderAttachment::PolledSliderAttachment (juce::RangedAudioParameter& para
     // The slider maps its position through the parameter's own range (skew, steps, and any
     // custom mapping such as a logarithmic one).
     auto range = parameter.getNormalisableRange();
-    juce::NormalisableRange<double> sliderRange {
-        (double) range.start, (double) range.end,
-        [range] (double start, double end, double normalised) mutable
-        {
-            range.start = (float) start;
-            range.end = (float) end;
-            return (double) range.convertFrom0to1 ((float) normalised);
-        },
-        [range] (double start, double end, double value) mutable
-        {
-            range.start = (float) start;
-            range.end = (float) end;
-            return (double) range.convertTo0to1 ((float) value);
-        },
-        [range] (double start, double end, double value) mutable
-        {
-            range.start = (float) start;
-            range.end = (float) end;
-            return (double) range.snapToLegalValue ((float) value);
-        }
-    };
+    juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end,
+                                                  [range] (double start, double end, double normalised) mutable
+                                                  {
+                                                      range.start = (float) start;
+                                                      range.end = (float) end;
+                                                      return (double) range.convertFrom0to1 ((float) normalised);
+                                                  },
+                                                  [range] (double start, double end, double value) mutable
+                                                  {
+                                                      range.start = (float) start;
+                                                      range.end = (float) end;
+                                                      return (double) range.convertTo0to1 ((float) value);
+                                                  },
+                                                  [range] (double start, double end, double value) mutable
+                                                  {
+                                                      range.start = (float) start;
+                                                      range.end = (float) end;
+                                                      return (double) range.snapToLegalValue ((float) value);
+                                                  } };
     sliderRange.interval = range.interval;
     sliderRange.skew = range.skew;
     sliderRange.symmetricSkew = range.symmetricSkew;
