@@ -10,13 +10,11 @@ namespace
 {
 const juce::Colour invisibleOutline { 0x00ffffff };
 
-// The pair's BPM knob and division name while its sync switch is on (above 0.5), otherwise its
-// millisecond knob and time text.
-void applySyncRule (float syncValue, juce::Slider& bpmKnob, juce::Label& bpmLabel, juce::Slider& freeKnob,
-                    juce::Label& freeLabel, bool includeKnobs)
+// The pair's BPM knob and division name while its sync switch is on, otherwise its millisecond
+// knob and time text.
+void showTimePair (bool synced, juce::Slider& bpmKnob, juce::Label& bpmLabel, juce::Slider& freeKnob,
+                   juce::Label& freeLabel, bool includeKnobs)
 {
-    const auto synced = syncValue > 0.5f;
-
     if (includeKnobs)
     {
         bpmKnob.setVisible (synced);
@@ -61,8 +59,7 @@ void QNRivetfallAudioProcessorEditor::addParameterListeners()
                             &ParamIDs::refreshTimeBpm })
         apvts.addParameterListener (*id, this);
 
-    applyStutterSyncRule (false);
-    applyRefreshSyncRule (false);
+    applySyncRules (false);
     updateTimeLabels();
 }
 
@@ -246,11 +243,14 @@ void QNRivetfallAudioProcessorEditor::createAttachments()
         std::make_unique<PolledButtonAttachment> (*apvts.getParameter (ParamIDs::refreshSync), refreshSyncButton);
 
     // Every toggle (a click, or the attachment following the parameter) and every hover or press
-    // change: by then the parameter holds the button's state.
-    stutterSyncButton.onStateChange = [this] { applyStutterSyncRule (true); };
-    refreshSyncButton.onStateChange = [this] { applyRefreshSyncRule (true); };
-    applyStutterSyncRule (true);
-    applyRefreshSyncRule (true);
+    // change. The button's state is the one to follow here: when the attachment passes on a
+    // change, it runs before the parameter state's own copy of the value is updated (the
+    // parameter calls its most recent listener first), so the state would still give the old one.
+    stutterSyncButton.onStateChange = [this]
+    { applySyncRule (TimePair::stutter, stutterSyncButton.getToggleState(), true); };
+    refreshSyncButton.onStateChange = [this]
+    { applySyncRule (TimePair::refresh, refreshSyncButton.getToggleState(), true); };
+    applySyncRules (true);
 
     previousPageButton.onClick = [this] { turnPage (-1); };
     nextPageButton.onClick = [this] { turnPage (1); };
@@ -296,16 +296,20 @@ void QNRivetfallAudioProcessorEditor::assignComponentIds()
 }
 
 //==============================================================================
-void QNRivetfallAudioProcessorEditor::applyStutterSyncRule (bool includeKnobs)
+void QNRivetfallAudioProcessorEditor::applySyncRule (TimePair pair, bool synced, bool includeKnobs)
 {
-    applySyncRule (apvts.getRawParameterValue (ParamIDs::stutterSync)->load(), stutterTimeBpmSlider,
-                   stutterTimeBpmLabel, stutterTimeFreeSlider, stutterTimeFreeLabel, includeKnobs);
+    if (pair == TimePair::stutter)
+        showTimePair (synced, stutterTimeBpmSlider, stutterTimeBpmLabel, stutterTimeFreeSlider, stutterTimeFreeLabel,
+                      includeKnobs);
+    else
+        showTimePair (synced, refreshTimeBpmSlider, refreshTimeBpmLabel, refreshTimeFreeSlider, refreshTimeFreeLabel,
+                      includeKnobs);
 }
 
-void QNRivetfallAudioProcessorEditor::applyRefreshSyncRule (bool includeKnobs)
+void QNRivetfallAudioProcessorEditor::applySyncRules (bool includeKnobs)
 {
-    applySyncRule (apvts.getRawParameterValue (ParamIDs::refreshSync)->load(), refreshTimeBpmSlider,
-                   refreshTimeBpmLabel, refreshTimeFreeSlider, refreshTimeFreeLabel, includeKnobs);
+    applySyncRule (TimePair::stutter, apvts.getRawParameterValue (ParamIDs::stutterSync)->load() > 0.5f, includeKnobs);
+    applySyncRule (TimePair::refresh, apvts.getRawParameterValue (ParamIDs::refreshSync)->load() > 0.5f, includeKnobs);
 }
 
 void QNRivetfallAudioProcessorEditor::updateTimeLabels()

@@ -42,7 +42,9 @@ juce::String slotValueText (float value, const juce::String& unitSuffix, bool fl
 
 juce::String freezeMessageText (double seconds)
 {
-    const auto minutes = (juce::int64) (seconds / 60.0);
-    const auto rest = seconds - 60.0 * (double) minutes;
+    // Split after rounding to the hundredths shown, so 59.999 s reads 1:00.00, not 0:60.00.
+    const auto hundredths = std::llround (seconds * 100.0);
+    const auto minutes = hundredths / 6000;
+    const auto rest = (double) (hundredths - minutes * 6000) / 100.0;
     return "Frozen! Start Time Saved: " + juce::String (minutes) + ":" + juce::String (rest, 2).paddedLeft ('0', 5);
 }

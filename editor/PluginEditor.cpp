@@ -452,8 +452,7 @@ void QNRivetfallAudioProcessorEditor::showMainControls()
         progressIndicator->setVisible (true);
 
     repaintChangedProgress();
-    applyStutterSyncRule (true);
-    applyRefreshSyncRule (true);
+    applySyncRules (true);
 }
 
 //==============================================================================

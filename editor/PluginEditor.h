@@ -90,8 +90,15 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void sliderValueChanged (juce::Slider*) override;
 
-    void applyStutterSyncRule (bool includeKnobs);
-    void applyRefreshSyncRule (bool includeKnobs);
+    // Which knob of a time pair shows: the BPM knob and division name while synced, otherwise the
+    // millisecond knob and time text. `includeKnobs` false touches the texts only.
+    enum class TimePair
+    {
+        stutter,
+        refresh
+    };
+    void applySyncRule (TimePair pair, bool synced, bool includeKnobs);
+    void applySyncRules (bool includeKnobs); // both pairs, from the sync parameters (above 0.5 is on)
     void turnPage (int step);
     void openModulePopup (int slot);
     void openAiGenPopup();

@@ -1,0 +1,101 @@
+// The attachments that bind the editor's controls: the control takes the parameter's range and
+// default, user changes reach the parameter, and changes made on another thread wait for a poll.
+
+#include "editor/widgets/PolledAttachments.h"
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+void setFromAnotherThread (juce::RangedAudioParameter& parameter, float value)
+{
+    std::thread other ([&] { parameter.setValueNotifyingHost (parameter.convertTo0to1 (value)); });
+    other.join();
+}
+} // namespace
+
+TEST (PolledAttachments, TheSliderTakesTheParametersRangeAndDefault)
+{
+    QNRivetfallAudioProcessor processor;
+    auto& parameter = *processor.apvts.getParameter ("lopassFreq"); // 20 Hz to 18 kHz, logarithmic
+    juce::Slider slider;
+    PolledSliderAttachment attachment (parameter, slider);
+
+    EXPECT_EQ (slider.getMinimum(), 20.0);
+    EXPECT_EQ (slider.getMaximum(), 18000.0);
+    EXPECT_NEAR (slider.proportionOfLengthToValue (0.5), std::sqrt (20.0 * 18000.0), 0.05);
+    EXPECT_FLOAT_EQ ((float) slider.getValue(), 8000.0f);
+    EXPECT_FLOAT_EQ ((float) slider.getDoubleClickReturnValue(), 8000.0f);
+    EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
+
+    slider.setValue (440.0, juce::sendNotificationSync);
+    EXPECT_NEAR (parameter.convertFrom0to1 (parameter.getValue()), 440.0f, 0.01f);
+
+    // Set on this (the message) thread: at once.
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (1000.0f));
+    EXPECT_NEAR (slider.getValue(), 1000.0, 0.01);
+}
+
+TEST (PolledAttachments, ChangesFromAnotherThreadWaitForThePoll)
+{
+    QNRivetfallAudioProcessor processor;
+    auto& mix = *processor.apvts.getParameter ("mix");
+    auto& sync = *processor.apvts.getParameter ("stutterSync");
+    juce::Slider slider;
+    juce::ToggleButton button;
+    PolledSliderAttachment sliderAttachment (mix, slider);
+    PolledButtonAttachment buttonAttachment (sync, button);
+    ASSERT_TRUE (button.getToggleState());
+
+    int sliderChanges = 0;
+    slider.onValueChange = [&] { ++sliderChanges; };
+
+    setFromAnotherThread (mix, 20.0f);
+    setFromAnotherThread (mix, 30.0f);
+    setFromAnotherThread (sync, 0.0f);
+    EXPECT_EQ (slider.getValue(), 100.0);
+    EXPECT_TRUE (button.getToggleState());
+
+    // The latest value, once.
+    sliderAttachment.pollParameter();
+    buttonAttachment.pollParameter();
+    EXPECT_FLOAT_EQ ((float) slider.getValue(), 30.0f);
+    EXPECT_EQ (sliderChanges, 1);
+    EXPECT_FALSE (button.getToggleState());
+
+    sliderAttachment.pollParameter();
+    EXPECT_EQ (sliderChanges, 1);
+}
+
+TEST (PolledAttachments, AClickSetsTheSwitchAsOneGesture)
+{
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
+        int begins = 0, ends = 0;
+    };
+
+    QNRivetfallAudioProcessor processor;
+    auto& sync = *processor.apvts.getParameter ("refreshSync");
+    juce::TextButton button;
+    button.setClickingTogglesState (true);
+    PolledButtonAttachment attachment (sync, button);
+    GestureCounter gestures;
+    sync.addListener (&gestures);
+
+    button.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (sync.getValue(), 0.0f);
+    EXPECT_EQ (gestures.begins, 1);
+    EXPECT_EQ (gestures.ends, 1);
+
+    // Following the parameter is no click of the user's: no gesture, no change sent back.
+    sync.setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_EQ (gestures.begins, 1);
+
+    sync.removeListener (&gestures);
+}
