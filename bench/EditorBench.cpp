@@ -8,6 +8,7 @@
 // screen. Needs a display for the desktop (xvfb-run).
 
 #include "EditorBench.h"
+#include "BenchSupport.h"
 
 #include "editor/PluginEditor.h"
 
@@ -17,21 +18,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setTimeInSamples (position);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    juce::int64 position = 0;
-};
 
 // A window that renders what was asked to be repainted into an image when told to.
 class RenderingPeer : public juce::ComponentPeer

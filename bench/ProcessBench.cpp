@@ -1,6 +1,7 @@
 // Real-time factor of the processor (seconds of audio per second of CPU) at 48 kHz, stereo,
 // 512-sample blocks, transport playing, and the cost of one parameter transfer.
 
+#include "BenchSupport.h"
 #include "EditorBench.h"
 #include "processor/PluginProcessor.h"
 
@@ -10,21 +11,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setTimeInSamples (position);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    juce::int64 position = 0;
-};
 
 struct Rig
 {

@@ -1,6 +1,7 @@
 // Loads the built VST3 bundle through the framework's VST3 hosting, the path a host takes, and
 // renders audio through it with a play head. Errors print one line and exit with status 2.
 
+#include "ConsoleTool.h"
 #include "ParameterText.h"
 #include "TestSignal.h"
 #include "processor/Parameters.h"
@@ -14,12 +15,6 @@
 
 namespace
 {
-constexpr int usageError = 2;
-
-struct UsageError
-{
-    juce::String message;
-};
 
 struct Options
 {
@@ -352,18 +347,5 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    try
-    {
-        return run (args);
-    }
-    catch (const UsageError& error)
-    {
-        std::cerr << "rivetfall_render: " << error.message << std::endl;
-        return usageError;
-    }
+    return runConsoleTool ("rivetfall_render", argc, argv, run);
 }

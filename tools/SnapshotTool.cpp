@@ -3,6 +3,7 @@
 // loop is played through the processor first, so the meters and progress bars show something.
 // Errors print one line and exit with status 2.
 
+#include "ConsoleTool.h"
 #include "ParameterText.h"
 #include "TestSignal.h"
 #include "editor/PluginEditor.h"
@@ -16,18 +17,12 @@
 
 namespace
 {
-constexpr int usageError = 2;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double bpm = 120.0;
 
 const char* const usage = "usage: rivetfall_snapshot --out FILE.png [--size WxH] [--page N] [--set ID=VALUE]...\n"
                           "                          [--audio MS]";
-
-struct UsageError
-{
-    juce::String message;
-};
 
 struct Options
 {
@@ -197,18 +192,5 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    try
-    {
-        return run (args);
-    }
-    catch (const UsageError& error)
-    {
-        std::cerr << "rivetfall_snapshot: " << error.message << std::endl;
-        return usageError;
-    }
+    return runConsoleTool ("rivetfall_snapshot", argc, argv, run);
 }

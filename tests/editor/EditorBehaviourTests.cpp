@@ -217,16 +217,10 @@ TEST (EditorControls, ChangesFromAnotherThreadArriveWithTheNextTick)
 
 TEST (EditorControls, SlidersSetTheirParametersAsOneGesturePerDrag)
 {
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-        int begins = 0, ends = 0;
-    };
 
     OpenEditor open;
     auto* parameter = open.harness.processor->apvts.getParameter ("output");
-    GestureCounter gestures;
+    editortest::GestureCounter gestures;
     parameter->addListener (&gestures);
 
     auto& output = open.child<juce::Slider> ("outputSlider");

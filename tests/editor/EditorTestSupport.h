@@ -50,6 +50,16 @@ struct OpenEditor
     std::unique_ptr<QNRivetfallAudioProcessorEditor> editor;
 };
 
+// Counts what a host sees of a parameter's change gestures.
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
+
+    int begins = 0;
+    int ends = 0;
+};
+
 // Runs the message loop for a while, so posted messages are delivered.
 inline void pumpMessages (int milliseconds = 50)
 {

@@ -1,8 +1,9 @@
 // The attachments that bind the editor's controls: the control takes the parameter's range and
 // default, user changes reach the parameter, and changes made on another thread wait for a poll.
 
+#include "EditorTestSupport.h"
+
 #include "editor/widgets/PolledAttachments.h"
-#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -72,19 +73,13 @@ TEST (PolledAttachments, ChangesFromAnotherThreadWaitForThePoll)
 
 TEST (PolledAttachments, AClickSetsTheSwitchAsOneGesture)
 {
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-        int begins = 0, ends = 0;
-    };
 
     QNRivetfallAudioProcessor processor;
     auto& sync = *processor.apvts.getParameter ("refreshSync");
     juce::TextButton button;
     button.setClickingTogglesState (true);
     PolledButtonAttachment attachment (sync, button);
-    GestureCounter gestures;
+    editortest::GestureCounter gestures;
     sync.addListener (&gestures);
 
     button.setToggleState (false, juce::sendNotificationSync);
