@@ -48,7 +48,7 @@ void nameComponents (std::array<std::unique_ptr<Element>, size>& components, con
 
 void QNRivetfallAudioProcessorEditor::addParameterListeners()
 {
-    for (auto* label : { &stutterTimeFreeLabel, &stutterTimeBpmLabel, &refreshTimeFreeLabel, &refreshTimeBpmLabel })
+    for (auto* label : timeLabels())
     {
         label->setJustificationType (juce::Justification::centred);
         label->setEditable (false, false, false);
@@ -65,7 +65,7 @@ void QNRivetfallAudioProcessorEditor::addParameterListeners()
 
 void QNRivetfallAudioProcessorEditor::createIoControls()
 {
-    for (auto* knob : { &stutterTimeFreeSlider, &stutterTimeBpmSlider, &refreshTimeFreeSlider, &refreshTimeBpmSlider })
+    for (auto* knob : timeKnobs())
     {
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -124,17 +124,17 @@ void QNRivetfallAudioProcessorEditor::createIoControls()
     setUpValueLabel (mixValueLabel, mixSlider, "Mix");
     setUpValueLabel (outputValueLabel, outputSlider, "Output");
 
-    const std::array<HoverableLabel*, 3> ioLabels { &inputValueLabel, &mixValueLabel, &outputValueLabel };
+    const auto ioLabels = ioValueLabels();
     for (size_t i = 0; i < ioHoverAreas.size(); ++i)
     {
         ioHoverAreas[i].setHoverTarget (this, ioLabels[i]);
         addAndMakeVisible (ioHoverAreas[i]);
     }
 
-    for (auto* slider :
-         std::initializer_list<juce::Slider*> { &inputSlider, &mixSlider, &outputSlider, &valueKnobs[0], &mixKnobs[0],
-                                                &valueKnobs[1], &mixKnobs[1], &valueKnobs[2], &mixKnobs[2] })
+    for (auto* slider : ioSliders())
         slider->addListener (this);
+    for (auto* knob : slotKnobs())
+        knob->addListener (this);
 
     for (auto index : { 0, 2, 1, 3 })
     {
@@ -372,11 +372,15 @@ void QNRivetfallAudioProcessorEditor::hideHoverText (HoverableLabel* label)
 
 void QNRivetfallAudioProcessorEditor::sliderValueChanged (juce::Slider*)
 {
-    for (auto* label : { &inputValueLabel, &mixValueLabel, &outputValueLabel, &valueKnobLabels[0], &mixKnobLabels[0],
-                         &valueKnobLabels[1], &mixKnobLabels[1], &valueKnobLabels[2], &mixKnobLabels[2] })
-        if (label->isVisible())
-            if (const auto text = valueLabelText (*label, true))
-                label->setText (*text, juce::dontSendNotification);
+    const auto refresh = [this] (HoverableLabel& label)
+    {
+        if (label.isVisible())
+            if (const auto text = valueLabelText (label, true))
+                label.setText (*text, juce::dontSendNotification);
+    };
+
+    forEach (ioValueLabels(), refresh);
+    forEach (slotValueLabels(), refresh);
 }
 
 //==============================================================================

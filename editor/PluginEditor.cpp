@@ -61,37 +61,14 @@ QNRivetfallAudioProcessorEditor::~QNRivetfallAudioProcessorEditor()
                             &ParamIDs::refreshTimeBpm })
         apvts.removeParameterListener (*id, this);
 
-    for (auto* component : std::initializer_list<juce::Component*> { &stutterTimeFreeSlider,
-                                                                     &stutterTimeBpmSlider,
-                                                                     &refreshTimeFreeSlider,
-                                                                     &refreshTimeBpmSlider,
-                                                                     &inputSlider,
-                                                                     &mixSlider,
-                                                                     &outputSlider,
-                                                                     &valueKnobs[0],
-                                                                     &valueKnobs[1],
-                                                                     &valueKnobs[2],
-                                                                     &mixKnobs[0],
-                                                                     &mixKnobs[1],
-                                                                     &mixKnobs[2],
-                                                                     &stutterSyncButton,
-                                                                     &refreshSyncButton,
-                                                                     &previousPageButton,
-                                                                     &nextPageButton,
-                                                                     &gearButtons[0],
-                                                                     &gearButtons[1],
-                                                                     &gearButtons[2],
-                                                                     &burgerButton,
-                                                                     &savePresetButton,
-                                                                     &presetBox,
-                                                                     &previousPresetButton,
-                                                                     &nextPresetButton })
-        component->setLookAndFeel (nullptr);
+    forEach (timeKnobs(), [] (auto& c) { c.setLookAndFeel (nullptr); });
+    forEach (slotKnobs(), [] (auto& c) { c.setLookAndFeel (nullptr); });
+    forEach (ioSliders(), [] (auto& c) { c.setLookAndFeel (nullptr); });
+    forEach (navigationButtons(), [] (auto& c) { c.setLookAndFeel (nullptr); });
+    forEach (presetBarControls(), [] (auto& c) { c.setLookAndFeel (nullptr); });
 
-    for (auto* slider :
-         std::initializer_list<juce::Slider*> { &inputSlider, &mixSlider, &outputSlider, &valueKnobs[0], &valueKnobs[1],
-                                                &valueKnobs[2], &mixKnobs[0], &mixKnobs[1], &mixKnobs[2] })
-        slider->removeListener (this);
+    forEach (ioSliders(), [this] (juce::Slider& c) { c.removeListener (this); });
+    forEach (slotKnobs(), [this] (juce::Slider& c) { c.removeListener (this); });
 
     if (progressIndicator != nullptr)
         removeChildComponent (progressIndicator.get());
@@ -163,20 +140,23 @@ void QNRivetfallAudioProcessorEditor::resized()
         place (mixKnobs[k], MainPageLayout::mixKnobs[k]);
     }
 
+    // The kerning factor is relative to the font's height already and grows with the scale on
+    // top of that, as the design has it.
     const auto timeFont = juce::Font (getUiTypeface()).withHeight (18.0f * s).withExtraKerningFactor (0.15f * s);
-    for (auto* label : { &stutterTimeFreeLabel, &stutterTimeBpmLabel, &refreshTimeFreeLabel, &refreshTimeBpmLabel })
+    for (auto* label : timeLabels())
         label->setFont (timeFont);
 
     const juce::Font valueFont (12.0f * s);
-    for (auto* label : { &inputValueLabel, &mixValueLabel, &outputValueLabel, &valueKnobLabels[0], &valueKnobLabels[1],
-                         &valueKnobLabels[2], &mixKnobLabels[0], &mixKnobLabels[1], &mixKnobLabels[2] })
+    const auto setValueFont = [&valueFont] (HoverableLabel& label)
     {
-        if (label->getFont() != valueFont)
+        if (label.getFont() != valueFont)
         {
-            label->setFont (valueFont);
-            label->repaint();
+            label.setFont (valueFont);
+            label.repaint();
         }
-    }
+    };
+    forEach (ioValueLabels(), setValueFont);
+    forEach (slotValueLabels(), setValueFont);
 
     for (int i = 0; i < numMeters; ++i)
     {
@@ -188,12 +168,12 @@ void QNRivetfallAudioProcessorEditor::resized()
         }
     }
 
-    const std::array<juce::Component*, 3> ioSliders { &inputSlider, &mixSlider, &outputSlider };
-    const std::array<HoverableLabel*, 3> ioLabels { &inputValueLabel, &mixValueLabel, &outputValueLabel };
-    for (size_t i = 0; i < ioSliders.size(); ++i)
+    const auto sliders = ioSliders();
+    const auto labels = ioValueLabels();
+    for (size_t i = 0; i < sliders.size(); ++i)
     {
-        const auto bounds = ioValueLabelBounds (ioSliders[i]->getBounds(), s);
-        ioLabels[i]->setBounds (bounds);
+        const auto bounds = ioValueLabelBounds (sliders[i]->getBounds(), s);
+        labels[i]->setBounds (bounds);
         ioHoverAreas[i].setBounds (bounds);
     }
 
@@ -399,27 +379,20 @@ void QNRivetfallAudioProcessorEditor::refreshPage()
 //==============================================================================
 void QNRivetfallAudioProcessorEditor::hideMainControls()
 {
-    for (size_t k = 0; k < (size_t) MainPageLayout::numSlots; ++k)
-        for (juce::Component* component : std::initializer_list<juce::Component*> {
-                 &valueKnobs[k], &mixKnobs[k], &valueKnobLabels[k], &mixKnobLabels[k], &gearButtons[k],
-                 &valueHoverAreas[k], &mixHoverAreas[k] })
-            component->setVisible (false);
-
-    for (auto* component : std::initializer_list<juce::Component*> { &inputSlider,          &mixSlider,
-                                                                     &outputSlider,         &inputValueLabel,
-                                                                     &mixValueLabel,        &outputValueLabel,
-                                                                     &ioHoverAreas[0],      &ioHoverAreas[1],
-                                                                     &ioHoverAreas[2],      &stutterTimeFreeSlider,
-                                                                     &stutterTimeBpmSlider, &refreshTimeFreeSlider,
-                                                                     &refreshTimeBpmSlider, &stutterSyncButton,
-                                                                     &refreshSyncButton,    &stutterTimeFreeLabel,
-                                                                     &stutterTimeBpmLabel,  &refreshTimeFreeLabel,
-                                                                     &refreshTimeBpmLabel,  &previousPageButton,
-                                                                     &nextPageButton,       &aiGenButton,
-                                                                     &freezeButton,         &burgerButton,
-                                                                     &savePresetButton,     &presetBox,
-                                                                     &previousPresetButton, &nextPresetButton })
-        component->setVisible (false);
+    const auto hide = [] (juce::Component& c) { c.setVisible (false); };
+    forEach (slotKnobs(), hide);
+    forEach (slotValueLabels(), hide);
+    forEach (slotHoverAreas(), hide);
+    forEach (gearButtons, hide);
+    forEach (ioSliders(), hide);
+    forEach (ioValueLabels(), hide);
+    forEach (ioHoverAreas, hide);
+    forEach (timeKnobs(), hide);
+    forEach (timeLabels(), hide);
+    forEach (navigationButtons(), hide);
+    forEach (presetBarControls(), hide);
+    aiGenButton.setVisible (false);
+    freezeButton.setVisible (false);
 
     for (auto& meter : vuMeters)
         if (meter != nullptr)
@@ -433,16 +406,17 @@ void QNRivetfallAudioProcessorEditor::hideMainControls()
 
 void QNRivetfallAudioProcessorEditor::showMainControls()
 {
-    for (size_t k = 0; k < (size_t) MainPageLayout::numSlots; ++k)
-        for (juce::Component* component : std::initializer_list<juce::Component*> {
-                 &valueKnobs[k], &mixKnobs[k], &gearButtons[k], &valueHoverAreas[k], &mixHoverAreas[k] })
-            component->setVisible (true);
-
-    for (auto* component : std::initializer_list<juce::Component*> {
-             &inputSlider, &mixSlider, &outputSlider, &ioHoverAreas[0], &ioHoverAreas[1], &ioHoverAreas[2],
-             &stutterSyncButton, &refreshSyncButton, &previousPageButton, &nextPageButton, &aiGenButton, &freezeButton,
-             &burgerButton, &savePresetButton, &presetBox, &previousPresetButton, &nextPresetButton })
-        component->setVisible (true);
+    // The value labels stay hidden until hovered; the time pairs follow the sync rule.
+    const auto show = [] (juce::Component& c) { c.setVisible (true); };
+    forEach (slotKnobs(), show);
+    forEach (slotHoverAreas(), show);
+    forEach (gearButtons, show);
+    forEach (ioSliders(), show);
+    forEach (ioHoverAreas, show);
+    forEach (navigationButtons(), show);
+    forEach (presetBarControls(), show);
+    aiGenButton.setVisible (true);
+    freezeButton.setVisible (true);
 
     for (auto& meter : vuMeters)
         if (meter != nullptr)
@@ -453,6 +427,54 @@ void QNRivetfallAudioProcessorEditor::showMainControls()
 
     repaintChangedProgress();
     applySyncRules (true);
+}
+
+//==============================================================================
+std::array<juce::Slider*, 4> QNRivetfallAudioProcessorEditor::timeKnobs()
+{
+    return { &stutterTimeFreeSlider, &stutterTimeBpmSlider, &refreshTimeFreeSlider, &refreshTimeBpmSlider };
+}
+
+std::array<juce::Label*, 4> QNRivetfallAudioProcessorEditor::timeLabels()
+{
+    return { &stutterTimeFreeLabel, &stutterTimeBpmLabel, &refreshTimeFreeLabel, &refreshTimeBpmLabel };
+}
+
+std::array<HoverableSlider*, 3> QNRivetfallAudioProcessorEditor::ioSliders()
+{
+    return { &inputSlider, &mixSlider, &outputSlider };
+}
+
+std::array<HoverableLabel*, 3> QNRivetfallAudioProcessorEditor::ioValueLabels()
+{
+    return { &inputValueLabel, &mixValueLabel, &outputValueLabel };
+}
+
+std::array<RangeKnobSlider*, 6> QNRivetfallAudioProcessorEditor::slotKnobs()
+{
+    return { &valueKnobs[0], &mixKnobs[0], &valueKnobs[1], &mixKnobs[1], &valueKnobs[2], &mixKnobs[2] };
+}
+
+std::array<HoverableLabel*, 6> QNRivetfallAudioProcessorEditor::slotValueLabels()
+{
+    return { &valueKnobLabels[0], &mixKnobLabels[0],   &valueKnobLabels[1],
+             &mixKnobLabels[1],   &valueKnobLabels[2], &mixKnobLabels[2] };
+}
+
+std::array<LabelHoverArea*, 6> QNRivetfallAudioProcessorEditor::slotHoverAreas()
+{
+    return { &valueHoverAreas[0], &mixHoverAreas[0],   &valueHoverAreas[1],
+             &mixHoverAreas[1],   &valueHoverAreas[2], &mixHoverAreas[2] };
+}
+
+std::array<juce::Button*, 4> QNRivetfallAudioProcessorEditor::navigationButtons()
+{
+    return { &stutterSyncButton, &refreshSyncButton, &previousPageButton, &nextPageButton };
+}
+
+std::array<juce::Component*, 5> QNRivetfallAudioProcessorEditor::presetBarControls()
+{
+    return { &burgerButton, &savePresetButton, &presetBox, &previousPresetButton, &nextPresetButton };
 }
 
 //==============================================================================

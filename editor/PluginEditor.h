@@ -103,6 +103,30 @@ private:
     void openModulePopup (int slot);
     void openAiGenPopup();
 
+    // Groups of controls that are treated alike (hidden, shown, released) in the order the
+    // editor lists them; a slot's two knobs come together, value knob first.
+    std::array<juce::Slider*, 4> timeKnobs();
+    std::array<juce::Label*, 4> timeLabels();
+    std::array<HoverableSlider*, 3> ioSliders();
+    std::array<HoverableLabel*, 3> ioValueLabels();
+    std::array<RangeKnobSlider*, 6> slotKnobs();
+    std::array<HoverableLabel*, 6> slotValueLabels();
+    std::array<LabelHoverArea*, 6> slotHoverAreas();
+    std::array<juce::Button*, 4> navigationButtons(); // the sync and page buttons
+    std::array<juce::Component*, 5> presetBarControls();
+
+    template <typename Controls, typename Action>
+    static void forEach (Controls&& controls, Action&& action)
+    {
+        for (auto& control : controls)
+        {
+            if constexpr (std::is_pointer_v<std::decay_t<decltype (control)>>)
+                action (*control);
+            else
+                action (control);
+        }
+    }
+
     int currentPage() const;
     // The text a value label shows for its control; nothing for a label that is not the editor's.
     std::optional<juce::String> valueLabelText (const HoverableLabel& label, bool floorIsStrict) const;
