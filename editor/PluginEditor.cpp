@@ -45,6 +45,12 @@ QNRivetfallAudioProcessorEditor::QNRivetfallAudioProcessorEditor (QNRivetfallAud
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     setSize (static_cast<int> (DesignGrid::width), static_cast<int> (DesignGrid::height));
 
+    // Made after the first layout, hidden, above every control.
+    aiGenPopup = std::make_unique<AiGenPopup> (*this, apvts);
+    aiGenPopup->setComponentID ("aiGenPopup");
+    aiGenPopup->setVisible (false);
+    addChildComponent (*aiGenPopup);
+
     // Holds the progress values; while it is visible the editor paints the bars. It draws nothing
     // itself and takes no clicks.
     progressIndicator = std::make_unique<ProgressIndicator>();
@@ -76,6 +82,9 @@ QNRivetfallAudioProcessorEditor::~QNRivetfallAudioProcessorEditor()
 
     for (auto index : { 0, 2, 1, 3 })
         vuMeters[(size_t) index].reset();
+
+    // Waits for a generation still running; it sets parameters, not the editor.
+    aiGenPopup.reset();
 
     // The remaining members go in reverse order of declaration: every attachment before the
     // control it binds, the look-and-feels after every control.
@@ -190,6 +199,10 @@ void QNRivetfallAudioProcessorEditor::resized()
 
     freezeMessageLabel.setBounds (area.freezeMessageBounds (getWidth()));
     freezeMessageLabel.setFont (juce::Font (12.0f * s, juce::Font::bold));
+
+    // The popups cover the whole window and lay themselves out on it, without the centring.
+    if (aiGenPopup != nullptr)
+        aiGenPopup->setBounds (getLocalBounds());
 }
 
 //==============================================================================
@@ -481,11 +494,23 @@ std::array<juce::Component*, 5> QNRivetfallAudioProcessorEditor::presetBarContro
 void QNRivetfallAudioProcessorEditor::openModulePopup (int slot)
 {
     // The module settings popup is not part of the window yet; until it is, the gear buttons
-    // do nothing.
+    // do nothing. (Its opening: openForSlot (slot), then showPopup.)
     juce::ignoreUnused (slot);
 }
 
 void QNRivetfallAudioProcessorEditor::openAiGenPopup()
 {
-    // Likewise the description popup.
+    if (aiGenPopup == nullptr)
+        return;
+
+    aiGenPopup->show();
+    showPopup (*aiGenPopup);
+}
+
+void QNRivetfallAudioProcessorEditor::showPopup (juce::Component& popup)
+{
+    popup.setBounds (getLocalBounds());
+    popup.setVisible (true);
+    popup.toFront (false);
+    repaint();
 }

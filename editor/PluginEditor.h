@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aigen/AiGenPopup.h"
 #include "editor/Artwork.h"
 #include "editor/DesignLayout.h"
 #include "editor/MainControlsHost.h"
@@ -102,6 +103,7 @@ private:
     void turnPage (int step);
     void openModulePopup (int slot);
     void openAiGenPopup();
+    void showPopup (juce::Component& popup);
 
     // Groups of controls that are treated alike (hidden, shown, released) in the order the
     // editor lists them; a slot's two knobs come together, value knob first.
@@ -182,6 +184,10 @@ private:
 
     juce::Label freezeMessageLabel;
     int messageCountdown = 0;
+
+    // Full-window children, made hidden with the editor. The module settings popup is not part of
+    // the window yet.
+    std::unique_ptr<AiGenPopup> aiGenPopup;
 
     StutterEngine* engine;
 

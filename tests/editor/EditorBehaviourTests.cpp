@@ -310,15 +310,35 @@ TEST (EditorControls, TheTimerFeedsMetersAndProgress)
     EXPECT_GT (progress.getRefreshProgress(), 0.0f);
 }
 
-TEST (EditorControls, TheGearAndGeneratorButtonsDoNothingWithoutTheirPopups)
+TEST (EditorControls, TheGearButtonsDoNothingWithoutTheirPopup)
 {
     OpenEditor open;
     const auto childrenBefore = open.editor->getNumChildComponents();
-    for (const auto* id : { "gearButtons0", "gearButtons1", "gearButtons2", "aiGenButton" })
+    for (const auto* id : { "gearButtons0", "gearButtons1", "gearButtons2" })
         clickAndWait (open.child<juce::Button> (id));
 
     EXPECT_EQ (open.editor->getNumChildComponents(), childrenBefore);
     EXPECT_TRUE (open.child ("valueKnobs0").isVisible());
+}
+
+TEST (EditorControls, TheGeneratorButtonOpensItsPopupOverTheWholeWindow)
+{
+    OpenEditor open (1000, 600);
+    auto& popup = open.child<AiGenPopup> ("aiGenPopup");
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_EQ (popup.getBounds(), open.editor->getLocalBounds());
+
+    clickAndWait (open.child<juce::Button> ("aiGenButton"));
+    EXPECT_TRUE (popup.isVisible());
+    EXPECT_EQ (popup.getBounds(), juce::Rectangle<int> (0, 0, 1000, 600));
+    EXPECT_EQ (open.editor->getChildren().getLast(), &popup);
+    EXPECT_FALSE (open.child ("valueKnobs0").isVisible());
+    EXPECT_FALSE (open.child ("aiGenButton").isVisible());
+
+    popup.hide();
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_TRUE (open.child ("valueKnobs0").isVisible());
+    EXPECT_TRUE (open.child ("aiGenButton").isVisible());
 }
 
 // What a preset load asks for: the page bound again (the knobs' linking is worked out anew)

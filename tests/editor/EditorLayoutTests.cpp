@@ -213,12 +213,17 @@ TEST (EditorLayout, ResizeLimitsAndLetterboxing)
     EXPECT_EQ (open.editor->getWidth(), 800);
     EXPECT_EQ (open.editor->getHeight(), 600);
 
-    // A window that is too wide: every control stays inside the centred design area.
+    // A window that is too wide: every control stays inside the centred design area; the popups
+    // cover the whole window.
     open.editor->setSize (1000, 600);
     const juce::Rectangle<int> designArea { 100, 0, 800, 600 };
     for (auto* child : open.editor->getChildren())
     {
-        if (! child->getBounds().isEmpty())
+        if (child->getComponentID().endsWith ("Popup"))
+        {
+            EXPECT_EQ (child->getBounds(), juce::Rectangle<int> (0, 0, 1000, 600)) << child->getComponentID();
+        }
+        else if (! child->getBounds().isEmpty())
         {
             EXPECT_TRUE (designArea.contains (child->getBounds())) << child->getComponentID();
         }
