@@ -46,6 +46,11 @@ QNRivetfallAudioProcessorEditor::QNRivetfallAudioProcessorEditor (QNRivetfallAud
     setSize (static_cast<int> (DesignGrid::width), static_cast<int> (DesignGrid::height));
 
     // Made after the first layout, hidden, above every control.
+    fxModulePopup = std::make_unique<FxModulePopup> (*this, apvts);
+    fxModulePopup->setComponentID ("fxModulePopup");
+    fxModulePopup->setVisible (false);
+    addChildComponent (*fxModulePopup);
+
     aiGenPopup = std::make_unique<AiGenPopup> (*this, apvts);
     aiGenPopup->setComponentID ("aiGenPopup");
     aiGenPopup->setVisible (false);
@@ -85,6 +90,7 @@ QNRivetfallAudioProcessorEditor::~QNRivetfallAudioProcessorEditor()
 
     // Waits for a generation still running; it sets parameters, not the editor.
     aiGenPopup.reset();
+    fxModulePopup.reset();
 
     // The remaining members go in reverse order of declaration: every attachment before the
     // control it binds, the look-and-feels after every control.
@@ -201,6 +207,8 @@ void QNRivetfallAudioProcessorEditor::resized()
     freezeMessageLabel.setFont (juce::Font (12.0f * s, juce::Font::bold));
 
     // The popups cover the whole window and lay themselves out on it, without the centring.
+    if (fxModulePopup != nullptr)
+        fxModulePopup->setBounds (getLocalBounds());
     if (aiGenPopup != nullptr)
         aiGenPopup->setBounds (getLocalBounds());
 }
@@ -493,9 +501,11 @@ std::array<juce::Component*, 5> QNRivetfallAudioProcessorEditor::presetBarContro
 //==============================================================================
 void QNRivetfallAudioProcessorEditor::openModulePopup (int slot)
 {
-    // The module settings popup is not part of the window yet; until it is, the gear buttons
-    // do nothing. (Its opening: openForSlot (slot), then showPopup.)
-    juce::ignoreUnused (slot);
+    if (fxModulePopup == nullptr)
+        return;
+
+    fxModulePopup->openForSlot (slot);
+    showPopup (*fxModulePopup);
 }
 
 void QNRivetfallAudioProcessorEditor::openAiGenPopup()

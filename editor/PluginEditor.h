@@ -5,6 +5,7 @@
 #include "editor/DesignLayout.h"
 #include "editor/MainControlsHost.h"
 #include "editor/lookandfeel/LookAndFeels.h"
+#include "editor/popups/FxModulePopup.h"
 #include "editor/widgets/HoverTextHost.h"
 #include "editor/widgets/HoverableLabel.h"
 #include "editor/widgets/HoverableSlider.h"
@@ -185,8 +186,8 @@ private:
     juce::Label freezeMessageLabel;
     int messageCountdown = 0;
 
-    // Full-window children, made hidden with the editor. The module settings popup is not part of
-    // the window yet.
+    // Full-window children, made hidden with the editor.
+    std::unique_ptr<FxModulePopup> fxModulePopup;
     std::unique_ptr<AiGenPopup> aiGenPopup;
 
     StutterEngine* engine;

@@ -310,15 +310,28 @@ TEST (EditorControls, TheTimerFeedsMetersAndProgress)
     EXPECT_GT (progress.getRefreshProgress(), 0.0f);
 }
 
-TEST (EditorControls, TheGearButtonsDoNothingWithoutTheirPopup)
+TEST (EditorControls, AGearButtonOpensTheModulePopupForItsSlot)
 {
-    OpenEditor open;
-    const auto childrenBefore = open.editor->getNumChildComponents();
-    for (const auto* id : { "gearButtons0", "gearButtons1", "gearButtons2" })
-        clickAndWait (open.child<juce::Button> (id));
+    OpenEditor open (1600, 1000);
+    open.set ("pageNum", 2.0f);
+    open.tick();
+    auto& popup = open.child<FxModulePopup> ("fxModulePopup");
+    EXPECT_FALSE (popup.isVisible());
 
-    EXPECT_EQ (open.editor->getNumChildComponents(), childrenBefore);
-    EXPECT_TRUE (open.child ("valueKnobs0").isVisible());
+    clickAndWait (open.child<juce::Button> ("gearButtons1"));
+    EXPECT_TRUE (popup.isVisible());
+    EXPECT_TRUE (popup.isPopupOpen());
+    EXPECT_EQ (popup.getCurrentSlot(), 1);
+    EXPECT_EQ (popup.getModuleForSlot (1), ModuleId::hipass);
+    EXPECT_EQ (popup.getBounds(), juce::Rectangle<int> (0, 0, 1600, 1000));
+    EXPECT_EQ (open.editor->getChildren().getLast(), &popup);
+    EXPECT_FALSE (open.child ("valueKnobs1").isVisible());
+    EXPECT_FALSE (open.child ("gearButtons1").isVisible());
+
+    popup.close();
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_TRUE (open.child ("valueKnobs1").isVisible());
+    EXPECT_TRUE (open.child ("gearButtons1").isVisible());
 }
 
 TEST (EditorControls, TheGeneratorButtonOpensItsPopupOverTheWholeWindow)
