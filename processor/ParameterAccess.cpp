@@ -23,8 +23,11 @@ bool setParameterInUnits (juce::AudioProcessorValueTreeState& state, const juce:
     if (parameter == nullptr || ! std::isfinite (value))
         return false;
 
+    // Snapped to the parameter's grid first, so the host is told the value the parameter takes
+    // (a switch given 0.3 is off, and the host hears 0, not 0.3).
     const auto& range = parameter->getNormalisableRange();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (juce::jlimit (range.start, range.end, value)));
+    const auto legal = range.snapToLegalValue (juce::jlimit (range.start, range.end, value));
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (legal));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "processor/Parameters.h"
 
+#include "processor/SwitchParameter.h"
+
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -107,7 +109,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterInfo& 
                                                               static_cast<int> (info.maximum),
                                                               static_cast<int> (info.defaultValue));
         case ParameterKind::toggle:
-            return std::make_unique<juce::AudioParameterBool> (parameterId, info.name, info.defaultValue > 0.5f);
+            return std::make_unique<SwitchParameter> (parameterId, info.name, info.defaultValue > 0.5f);
         case ParameterKind::choice:
             return std::make_unique<juce::AudioParameterChoice> (parameterId, info.name,
                                                                  juce::StringArray { "Stutter", "Refresh" },

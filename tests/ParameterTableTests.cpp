@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/SwitchParameter.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_F (ParameterLayout, HoldsEveryParameterOnceInLayoutOrderWithItsKind)
 
         if (dynamic_cast<const juce::AudioParameterInt*> (&p) != nullptr)
             ++kinds["int"];
-        else if (dynamic_cast<const juce::AudioParameterBool*> (&p) != nullptr)
+        else if (dynamic_cast<const SwitchParameter*> (&p) != nullptr)
             ++kinds["bool"];
         else if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&p))
         {
