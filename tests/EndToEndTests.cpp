@@ -169,3 +169,54 @@ TEST_F (RenderTool, RefusesBadInputWithStatusTwo)
         EXPECT_EQ (juce::StringArray::fromLines (result.output.trim()).size(), 1) << result.output;
     }
 }
+
+TEST_F (RenderTool, KeepsMonoMonoAndStereoStereo)
+{
+    // The same signal as a mono file and duplicated into both channels of a stereo file.
+    const auto mono = noise (1, 48000, 0.5f);
+    juce::AudioBuffer<float> stereo (2, mono.getNumSamples());
+    for (int ch = 0; ch < 2; ++ch)
+        stereo.copyFrom (ch, 0, mono, 0, 0, mono.getNumSamples());
+    writeWav (path ("mono.wav"), mono, 48000.0);
+    writeWav (path ("stereo.wav"), stereo, 48000.0);
+
+    for (const auto* name : { "mono", "stereo" })
+    {
+        SCOPED_TRACE (name);
+        const auto input = juce::String (name) + ".wav";
+        const auto stopped = render ({ "--in", path (input.toRawUTF8()), "--out", path ("stopped.wav"), "--stopped" });
+        ASSERT_EQ (stopped.exitCode, 0) << stopped.output;
+        EXPECT_TRUE (identical (readWav (path ("stopped.wav")), juce::String (name) == "mono" ? mono : stereo));
+    }
+
+    // Playing, the mono layout repeats the same slices as each channel of the stereo layout,
+    // so the mono render is the stereo render's left channel. (The modules are left off: some
+    // smooth their settings once per channel call, so their glides run twice as fast in stereo.)
+    const juce::StringArray settings { "--set", "stutterTimeBpm=10" };
+    auto monoArgs = settings, stereoArgs = settings;
+    monoArgs.addArray ({ "--in", path ("mono.wav"), "--out", path ("mono-out.wav") });
+    stereoArgs.addArray ({ "--in", path ("stereo.wav"), "--out", path ("stereo-out.wav") });
+    ASSERT_EQ (render (monoArgs).exitCode, 0);
+    ASSERT_EQ (render (stereoArgs).exitCode, 0);
+
+    const auto monoOut = readWav (path ("mono-out.wav"));
+    const auto stereoOut = readWav (path ("stereo-out.wav"));
+    ASSERT_EQ (monoOut.getNumChannels(), 1);
+    ASSERT_EQ (stereoOut.getNumChannels(), 2);
+    EXPECT_FALSE (identical (monoOut, mono));
+
+    juce::AudioBuffer<float> left (1, stereoOut.getNumSamples());
+    left.copyFrom (0, 0, stereoOut, 0, 0, stereoOut.getNumSamples());
+    EXPECT_TRUE (identical (monoOut, left));
+}
+
+TEST_F (RenderTool, RefusesMoreThanTwoChannels)
+{
+    writeWav (path ("three.wav"), noise (3, 4800, 0.5f), 48000.0);
+
+    const auto result = render ({ "--in", path ("three.wav"), "--out", path ("out.wav") });
+    EXPECT_EQ (result.exitCode, 2);
+    EXPECT_TRUE (result.output.contains ("3 channels")) << result.output;
+    EXPECT_TRUE (result.output.contains ("mono or stereo")) << result.output;
+    EXPECT_FALSE (juce::File (path ("out.wav")).exists());
+}

@@ -3,6 +3,7 @@
 
 #include "ConsoleTool.h"
 #include "ParameterText.h"
+#include "PluginHosting.h"
 #include "TestSignal.h"
 #include "processor/Parameters.h"
 
@@ -115,40 +116,18 @@ private:
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& path, double sampleRate, int blockSize)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-
-    if (! juce::File (path).exists())
-        throw UsageError { "no plug-in at \"" + path + "\"" };
-
-    format.findAllTypesForFile (types, path);
-    if (types.isEmpty())
-        throw UsageError { "not a VST3 plug-in: \"" + path + "\"" };
-
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    auto instance = hosting::loadVst3 (path, sampleRate, blockSize, error);
     if (instance == nullptr)
-        throw UsageError { "cannot load \"" + path + "\": " + error };
+        throw UsageError { error };
 
     return instance;
-}
-
-// The host's parameters in layout order, without the bypass switch the plug-in format adds.
-juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginInstance& instance)
-{
-    juce::Array<juce::AudioProcessorParameter*> parameters;
-
-    for (auto* parameter : instance.getParameters())
-        if (parameter != instance.getBypassParameter())
-            parameters.add (parameter);
-
-    return parameters;
 }
 
 juce::AudioProcessorParameter& parameterFor (juce::AudioPluginInstance& instance, const juce::String& id)
 {
     const auto index = parameterIndexOf (id);
-    const auto parameters = pluginParameters (instance);
+    const auto parameters = hosting::pluginParameters (instance);
 
     if (index < 0)
         throw UsageError { "unknown parameter ID \"" + id + "\"" };
@@ -187,14 +166,9 @@ juce::MemoryBlock readFile (const juce::String& path)
     return data;
 }
 
-// The host wraps the plug-in's own state block in its own record; these two unwrap and wrap it.
 void loadPluginState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& block)
 {
-    juce::XmlElement hostState ("VST3PluginState");
-    hostState.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
-
-    juce::MemoryBlock wrapped;
-    juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
+    const auto wrapped = hosting::wrapPluginState (block);
     instance.setStateInformation (wrapped.getData(), static_cast<int> (wrapped.getSize()));
 }
 
@@ -203,22 +177,11 @@ juce::MemoryBlock savePluginState (juce::AudioPluginInstance& instance)
     juce::MemoryBlock wrapped;
     instance.getStateInformation (wrapped);
 
-    const auto hostState =
-        juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), static_cast<int> (wrapped.getSize()));
-    juce::MemoryBlock block;
-    if (hostState == nullptr || ! block.fromBase64Encoding (hostState->getChildElementAllSubText ("IComponent", {})))
+    const auto block = hosting::unwrapPluginState (wrapped);
+    if (! block)
         throw UsageError { "the plug-in returned no state" };
 
-    // The plug-in format appends its own record after the plug-in's block: keep the block,
-    // whose header gives its length (8 header bytes, the text, a terminating zero).
-    if (block.getSize() > 8)
-    {
-        const auto textLength = juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + 4);
-        if (8 + (size_t) textLength + 1 <= block.getSize())
-            block.setSize (8 + (size_t) textLength + 1);
-    }
-
-    return block;
+    return *block;
 }
 
 juce::AudioBuffer<float> readInput (const Options& options, double& sampleRate)
@@ -236,13 +199,15 @@ juce::AudioBuffer<float> readInput (const Options& options, double& sampleRate)
     if (reader == nullptr || reader->lengthInSamples > std::numeric_limits<int>::max() || reader->numChannels < 1)
         throw UsageError { "cannot read audio from \"" + options.inputPath + "\"" };
 
+    // The plug-in's layouts are mono and stereo; a file keeps its own, so mono stays mono.
+    if (reader->numChannels > 2)
+        throw UsageError { "\"" + options.inputPath + "\" has " + juce::String (reader->numChannels) +
+                           " channels: the plug-in takes mono or stereo" };
+
     sampleRate = options.sampleRate.value_or (reader->sampleRate);
-    juce::AudioBuffer<float> input (2, static_cast<int> (reader->lengthInSamples));
-    reader->read (&input, 0, input.getNumSamples(), 0, true, reader->numChannels > 1);
-
-    if (reader->numChannels == 1)
-        input.copyFrom (1, 0, input, 0, 0, input.getNumSamples());
-
+    const auto channels = static_cast<int> (reader->numChannels);
+    juce::AudioBuffer<float> input (channels, static_cast<int> (reader->lengthInSamples));
+    reader->read (&input, 0, input.getNumSamples(), 0, true, channels > 1);
     return input;
 }
 
@@ -287,7 +252,7 @@ int run (const juce::StringArray& args)
 
     if (options.listParameters)
     {
-        const auto parameters = pluginParameters (*instance);
+        const auto parameters = hosting::pluginParameters (*instance);
         for (int i = 0; i < parameters.size(); ++i)
         {
             auto* parameter = parameters[i];
@@ -303,28 +268,36 @@ int run (const juce::StringArray& args)
 
     applyAssignments (*instance, options.assignments);
 
-    instance->setPlayConfigDetails (2, 2, sampleRate, options.blockSize);
+    // The plug-in runs in the input's own layout: a mono file through the mono layout.
+    const auto channels = input.getNumChannels();
+    const auto channelSet = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (channelSet);
+    layout.outputBuses.add (channelSet);
+    if (! instance->setBusesLayout (layout))
+        throw UsageError { "the plug-in refuses the " + channelSet.getDescription() + " layout" };
+
     instance->prepareToPlay (sampleRate, options.blockSize);
 
     FixedPlayHead playHead (options.bpm, ! options.stopped);
     instance->setPlayHead (&playHead);
 
-    juce::AudioBuffer<float> output (input.getNumChannels(), input.getNumSamples());
-    juce::AudioBuffer<float> block (2, options.blockSize);
+    juce::AudioBuffer<float> output (channels, input.getNumSamples());
+    juce::AudioBuffer<float> block (channels, options.blockSize);
     juce::MidiBuffer midi;
 
     for (int start = 0; start < input.getNumSamples(); start += options.blockSize)
     {
         const auto length = std::min (options.blockSize, input.getNumSamples() - start);
-        block.setSize (2, length, false, false, true);
+        block.setSize (channels, length, false, false, true);
 
-        for (int ch = 0; ch < 2; ++ch)
+        for (int ch = 0; ch < channels; ++ch)
             block.copyFrom (ch, 0, input, ch, start, length);
 
         playHead.position = start;
         instance->processBlock (block, midi);
 
-        for (int ch = 0; ch < 2; ++ch)
+        for (int ch = 0; ch < channels; ++ch)
             output.copyFrom (ch, start, block, ch, 0, length);
     }
 
