@@ -1,7 +1,10 @@
 #include "processor/ParameterAccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 std::optional<double> parseFiniteNumber (const juce::String& text)
 {
@@ -33,21 +36,89 @@ bool setParameterInUnits (juce::AudioProcessorValueTreeState& state, const juce:
 
 namespace
 {
-// An entry whose value is missing or not a finite number would reach its parameter as NaN,
-// infinity or a default; it gets the parameter's current value instead, so the parameter keeps
-// it. (Dropping the entry is not enough: the parameter state resets a parameter that the new
-// state does not mention to its default.)
-void replaceUnusableValues (juce::XmlElement& savedState, const juce::AudioProcessorValueTreeState& parameters)
+// An element keeps the first of any attributes that share a name. The parser keeps them all; an
+// attribute read from the element and a value tree made from it give the first, but the XML
+// written from that tree gives the last, so a saved state would say something other than what
+// was restored.
+void dropRepeatedAttributes (juce::XmlElement& element)
 {
+    std::vector<std::pair<juce::String, juce::String>> attributes;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto& name = element.getAttributeName (i);
+        if (std::none_of (attributes.begin(), attributes.end(), [&] (const auto& a) { return a.first == name; }))
+            attributes.emplace_back (name, element.getAttributeValue (i));
+    }
+
+    if ((int) attributes.size() != element.getNumAttributes())
+    {
+        element.removeAllAttributes();
+        for (const auto& [name, value] : attributes)
+            element.setAttribute (name, value);
+    }
+
+    for (auto* child : element.getChildIterator())
+        dropRepeatedAttributes (*child);
+}
+
+// Makes a saved state complete before it replaces the parameter state. The framework's parameter
+// state keeps a parameter that the new state leaves out at its current value but lists it without
+// a value, so the next saved state would lose that value; and an entry whose value is missing or
+// not a finite number would reach its parameter as its default, NaN or infinity. So every
+// parameter's entry is reduced to its ID and a value: the number read, limited to the
+// parameter's range (so the framework never reads the text itself: its reader overflows an int
+// on an exponent of many digits), or the parameter's current value when there is no usable
+// number or no entry. Entries for IDs the parameter state does not know are kept as they are, so
+// a state from a newer build survives a round trip here.
+void completeState (juce::XmlElement& savedState, const juce::AudioProcessorValueTreeState& parameters)
+{
+    savedState.setTagName (parameters.state.getType().toString());
+    dropRepeatedAttributes (savedState);
+    std::set<juce::String> mentioned;
+
     for (auto* child : savedState.getChildIterator())
     {
-        if (parseFiniteNumber (child->getStringAttribute ("value")))
+        const auto id = child->getStringAttribute ("id");
+        const auto* parameter = parameters.getParameter (id);
+        if (parameter == nullptr)
             continue;
 
-        if (const auto* current = parameters.getRawParameterValue (child->getStringAttribute ("id")))
-            child->setAttribute ("value", static_cast<double> (current->load()));
-        else
-            child->removeAttribute ("value");
+        mentioned.insert (id);
+        const auto& range = parameter->getNormalisableRange();
+        const auto value = parseFiniteNumber (child->getStringAttribute ("value"));
+        child->setTagName ("PARAM");
+        child->deleteAllChildElements();
+        child->removeAllAttributes();
+        child->setAttribute ("id", id);
+        child->setAttribute ("value", value ? juce::jlimit ((double) range.start, (double) range.end, *value)
+                                            : static_cast<double> (parameters.getRawParameterValue (id)->load()));
+    }
+
+    for (auto* parameter : parameters.processor.getParameters())
+    {
+        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || mentioned.count (ranged->getParameterID()) > 0)
+            continue;
+
+        auto* entry = savedState.createNewChildElement ("PARAM");
+        entry->setAttribute ("id", ranged->getParameterID());
+        entry->setAttribute ("value",
+                             static_cast<double> (parameters.getRawParameterValue (ranged->getParameterID())->load()));
+    }
+}
+
+// After a restore, the parameter state's entries hold exactly the values their parameters took
+// (clamped into range, snapped to their grids, switches at 0 or 1). The framework rewrites an
+// entry only for a parameter whose value changed, so a restore that found a parameter already at
+// the value an entry snaps to would save that entry's number again, and another instance
+// restoring it would save the snapped value: a saved state would not restore to itself.
+void storeTakenValues (juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto entry : parameters.state)
+    {
+        const auto* taken = parameters.getRawParameterValue (entry.getProperty ("id").toString());
+        if (taken != nullptr && (! entry.hasProperty ("value") || (float) entry.getProperty ("value") != taken->load()))
+            entry.setProperty ("value", static_cast<double> (taken->load()), nullptr);
     }
 }
 } // namespace
@@ -59,8 +130,9 @@ bool restoreParameterState (juce::AudioProcessorValueTreeState& state, const juc
     if (! savedState.getTagName().equalsIgnoreCase (state.state.getType().toString()))
         return false;
 
-    auto usable = savedState;
-    replaceUnusableValues (usable, state);
-    state.replaceState (juce::ValueTree::fromXml (usable));
+    auto complete = savedState;
+    completeState (complete, state);
+    state.replaceState (juce::ValueTree::fromXml (complete));
+    storeTakenValues (state);
     return true;
 }

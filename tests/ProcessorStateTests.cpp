@@ -1,3 +1,4 @@
+#include "processor/ParameterAccess.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,56 @@ TEST (ProcessorState, UnknownIdsAreSkipped)
         wrapState (stateXml ("PARAMETERS", "<PARAM id=\"noSuchThing\" value=\"5\"/><PARAM id=\"mix\" value=\"20\"/>"));
     processor.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (processor.apvts.getRawParameterValue ("mix")->load(), 20.0f);
+}
+
+// A state that leaves parameters out (an older build's, or one trimmed by hand) leaves them at
+// their current values, and the next saved state still holds every value: a project saved after
+// loading it loses nothing.
+TEST (ProcessorState, APartialStateKeepsTheRestAndTheNextSaveHoldsEveryValue)
+{
+    QNRivetfallAudioProcessor processor;
+    setParameter (processor.apvts, "delayTime", 700.0f);
+    setParameter (processor.apvts, "stutterSync", 0.0f);
+
+    const auto partial = wrapState (stateXml ("parameters", "<PARAM id=\"mix\" value=\"25\"/>"));
+    processor.setStateInformation (partial.getData(), (int) partial.getSize());
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("mix")->load(), 25.0f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("delayTime")->load(), 700.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMETERS");
+    EXPECT_EQ (xml->getNumChildElements(), 277);
+    for (auto* child : xml->getChildIterator())
+        EXPECT_TRUE (parseFiniteNumber (child->getStringAttribute ("value")).has_value())
+            << child->getStringAttribute ("id");
+
+    QNRivetfallAudioProcessor reopened;
+    reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (allValues (reopened), allValues (processor));
+}
+
+// A state saved after a restore restores to exactly itself, even when the restore found a
+// parameter already at the value an entry snaps to.
+TEST (ProcessorState, AStateSavedAfterARestoreRestoresToItself)
+{
+    QNRivetfallAudioProcessor processor;
+    setParameter (processor.apvts, "mix", 25.0f);
+
+    const auto offGrid = wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"25.004\"/>"
+                                                            "<PARAM id=\"stutterSync\" value=\"0.3\"/>"));
+    processor.setStateInformation (offGrid.getData(), (int) offGrid.getSize());
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    QNRivetfallAudioProcessor reopened;
+    reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+    juce::MemoryBlock savedAgain;
+    reopened.getStateInformation (savedAgain);
+
+    EXPECT_EQ (savedAgain, saved);
+    EXPECT_EQ (reopened.apvts.getRawParameterValue ("mix")->load(), 25.0f);
+    EXPECT_EQ (reopened.apvts.getRawParameterValue ("stutterSync")->load(), 0.0f);
 }
