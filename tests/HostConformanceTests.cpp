@@ -1,0 +1,652 @@
+// The plug-in as hosts and plug-in validators drive it: the built VST3 bundle loaded through the
+// framework's VST3 hosting, at every block size and sample rate a host may use, through
+// preparation cycles, in both layouts, with random parameter values and states, and from several
+// threads at once. Everything random is drawn from one seed per test, printed with any failure;
+// RIVETFALL_SEED=n in the environment repeats a run.
+
+#include "support/TestSupport.h"
+
+#include "../tools/PluginHosting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <random>
+#include <thread>
+
+using namespace testsupport;
+
+namespace
+{
+juce::int64 drawSeed()
+{
+    if (const auto* text = std::getenv ("RIVETFALL_SEED"))
+        return std::strtoll (text, nullptr, 10);
+
+    std::random_device device;
+    return (static_cast<juce::int64> (device()) << 32) ^ device();
+}
+
+// Sample rates a host may run at, from the lowest to the highest the plug-in must take.
+const double standardRates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+
+constexpr int largestHostBlock = 4096;
+
+juce::AudioChannelSet channelSetFor (int channels)
+{
+    return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+}
+
+juce::AudioProcessor::BusesLayout layoutOf (juce::AudioChannelSet input, juce::AudioChannelSet output)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (input);
+    layout.outputBuses.add (output);
+    return layout;
+}
+
+// Finite, and no subnormal number that would slow a host's next plug-in down.
+bool cleanOutput (const juce::AudioBuffer<float>& block)
+{
+    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            if (const auto x = block.getSample (ch, i); ! std::isfinite (x) || std::fpclassify (x) == FP_SUBNORMAL)
+                return false;
+    return true;
+}
+
+// A block buffer sized once for the largest block; each block is a view of its first samples.
+class BlockSource
+{
+public:
+    BlockSource (int channels, juce::int64 seed) : storage (channels, largestHostBlock), random (seed) {}
+
+    juce::AudioBuffer<float>& next (int numSamples)
+    {
+        view.setDataToReferTo (storage.getArrayOfWritePointers(), storage.getNumChannels(), numSamples);
+        for (int ch = 0; ch < view.getNumChannels(); ++ch)
+            for (int i = 0; i < numSamples; ++i)
+                view.setSample (ch, i, 0.8f * (2.0f * random.nextFloat() - 1.0f));
+        input.makeCopyOf (view, true);
+        return view;
+    }
+
+    // The last block as it was before processing.
+    const juce::AudioBuffer<float>& lastInput() const { return input; }
+
+private:
+    juce::AudioBuffer<float> storage, view, input { storage };
+    juce::Random random;
+};
+
+// How a parameter value is set: as a host sets a hosted plug-in's parameter, or with notification,
+// as the plug-in's own editor or a restore sets its processor's.
+enum class SetBy
+{
+    host,
+    plugin
+};
+
+// Every parameter set to a random value, in a random order, as a validator does.
+void setRandomValues (const juce::Array<juce::AudioProcessorParameter*>& parameters, juce::Random& random,
+                      SetBy setBy = SetBy::host)
+{
+    std::vector<int> order ((size_t) parameters.size());
+    std::iota (order.begin(), order.end(), 0);
+    std::shuffle (order.begin(), order.end(), std::mt19937 ((unsigned) random.nextInt()));
+
+    for (const auto index : order)
+    {
+        if (setBy == SetBy::host)
+            parameters[index]->setValue (random.nextFloat());
+        else
+            parameters[index]->setValueNotifyingHost (random.nextFloat());
+    }
+}
+
+std::vector<float> hostValues (juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+    for (auto* parameter : hosting::pluginParameters (plugin))
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+// The parameters whose host values differ, with both values. Values on a grid must match
+// exactly; a logarithmic control may differ in its last bit, since its host value is converted
+// from the value in units by a logarithm and the instance that saved a state keeps the host value
+// it was given.
+std::string valueDifference (const std::vector<float>& actual, const std::vector<float>& expected)
+{
+    std::string text;
+    for (size_t i = 0; i < std::min (actual.size(), expected.size()); ++i)
+        if (const auto tolerance = parameterTable()[i].scale == ParameterScale::logarithmic ? 1.0e-6f : 0.0f;
+            ! (std::abs (actual[i] - expected[i]) <= tolerance))
+            text += std::string (parameterTable()[i].id) + " " + std::to_string (actual[i]) + " instead of " +
+                    std::to_string (expected[i]) + "; ";
+
+    if (actual.size() != expected.size())
+        text += std::to_string (actual.size()) + " values instead of " + std::to_string (expected.size());
+
+    return text;
+}
+
+juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+// The plug-in's own state block, checked: every parameter once, each with a finite value.
+bool isCompleteState (const juce::MemoryBlock& pluginBlock)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (pluginBlock.getData(), (int) pluginBlock.getSize());
+    if (xml == nullptr || ! xml->hasTagName ("PARAMETERS") || xml->getNumChildElements() != numParameters)
+        return false;
+
+    for (const auto* child : xml->getChildIterator())
+        if (parameterIndexOf (child->getStringAttribute ("id")) < 0 ||
+            ! std::isfinite (child->getDoubleAttribute ("value", std::nan (""))))
+            return false;
+
+    return true;
+}
+
+// The same state with its parameters listed in another order, which carries no meaning.
+juce::MemoryBlock shuffled (const juce::MemoryBlock& pluginBlock, juce::Random& random)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (pluginBlock.getData(), (int) pluginBlock.getSize());
+    std::vector<juce::XmlElement*> children;
+    while (auto* child = xml->getFirstChildElement())
+    {
+        xml->removeChildElement (child, false);
+        children.push_back (child);
+    }
+
+    std::shuffle (children.begin(), children.end(), std::mt19937 ((unsigned) random.nextInt()));
+    for (auto* child : children)
+        xml->addChildElement (child);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return block;
+}
+
+// Where two host records of the plug-in's state differ: the parameters whose saved values differ;
+// when they agree and the bytes are asked for too, whether the records are byte for byte the same.
+std::string stateDifference (const juce::MemoryBlock& actual, const juce::MemoryBlock& expected, bool bytesToo)
+{
+    auto values = [] (const juce::MemoryBlock& record)
+    {
+        std::map<juce::String, juce::String> result;
+        if (const auto block = hosting::unwrapPluginState (record))
+            if (const auto xml = juce::AudioProcessor::getXmlFromBinary (block->getData(), (int) block->getSize()))
+                for (const auto* child : xml->getChildIterator())
+                    result[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+        return result;
+    };
+
+    const auto a = values (actual), e = values (expected);
+    std::string text;
+    for (const auto& [id, value] : e)
+        if (a.count (id) == 0 || a.at (id) != value)
+            text += (id + " " + (a.count (id) ? a.at (id) : "missing") + " instead of " + value + "; ").toStdString();
+
+    if (a.size() != e.size())
+        text += std::to_string (a.size()) + " parameters instead of " + std::to_string (e.size());
+
+    if (text.empty() && bytesToo && actual != expected)
+        text = "the same values in records that differ";
+
+    return text;
+}
+
+class HostConformance : public testing::Test
+{
+protected:
+    const juce::int64 seed = drawSeed();
+    juce::Random random { seed };
+    testing::ScopedTrace seedTrace { __FILE__, __LINE__,
+                                     "seed " + std::to_string (seed) + ": RIVETFALL_SEED=" + std::to_string (seed) +
+                                         " repeats this run" };
+    FakePlayHead playHead;
+    int blocksChanged = 0;
+
+    std::unique_ptr<juce::AudioPluginInstance> load()
+    {
+        juce::String error;
+        auto plugin = hosting::loadVst3 (RIVETFALL_VST3_BUNDLE, 44100.0, 512, error);
+        EXPECT_NE (plugin, nullptr) << error;
+        if (plugin != nullptr)
+            plugin->setPlayHead (&playHead);
+        return plugin;
+    }
+
+    // Processes blocks of random lengths up to maxBlock until about the given duration has
+    // passed; the first blocks are the edge lengths. False at the first unclean block.
+    // blocksChanged counts the blocks that the plug-in changed.
+    bool play (juce::AudioProcessor& processor, BlockSource& source, int maxBlock, int totalSamples)
+    {
+        juce::MidiBuffer midi;
+        const int edges[] = { 1, maxBlock, std::max (1, maxBlock - 1), 3 };
+
+        int done = 0;
+        for (int b = 0; done < totalSamples; ++b)
+        {
+            const auto length = b < 4 ? edges[b] : 1 + random.nextInt (maxBlock);
+            auto& block = source.next (length);
+            processor.processBlock (block, midi);
+            playHead.timeInSamples += length;
+            done += length;
+            blocksChanged += identical (block, source.lastInput()) ? 0 : 1;
+
+            if (! cleanOutput (block))
+            {
+                ADD_FAILURE() << "block " << b << " of " << length << " samples at " << processor.getSampleRate()
+                              << " Hz, " << block.getNumChannels() << " channels";
+                return false;
+            }
+        }
+
+        return true;
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (HostConformance, ProcessesRandomBlockSizesAtEverySampleRateInBothLayouts)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto parameters = hosting::pluginParameters (*plugin);
+
+    auto rates = std::vector<double> (std::begin (standardRates), std::end (standardRates));
+    rates.push_back (22050.0 + random.nextDouble() * (192000.0 - 22050.0));
+
+    for (const auto channels : { 1, 2 })
+    {
+        for (const auto rate : rates)
+        {
+            SCOPED_TRACE (std::to_string (channels) + " channels at " + std::to_string (rate) + " Hz");
+            plugin->releaseResources();
+            ASSERT_TRUE (plugin->setBusesLayout (layoutOf (channelSetFor (channels), channelSetFor (channels))));
+
+            const auto maxBlock = random.nextBool() ? largestHostBlock : 1 + random.nextInt (largestHostBlock);
+            plugin->prepareToPlay (rate, maxBlock);
+            ASSERT_EQ (plugin->getTotalNumOutputChannels(), channels);
+
+            setRandomValues (parameters, random);
+            playHead.bpm = 40.0 + random.nextInt (200);
+            BlockSource source (channels, random.nextInt64());
+            blocksChanged = 0;
+            ASSERT_TRUE (play (*plugin, source, maxBlock, (int) (rate / 4)));
+            EXPECT_GT (blocksChanged, 0) << "the parameter values did not reach the plug-in";
+        }
+    }
+}
+
+TEST_F (HostConformance, SurvivesPrepareReleaseAndResetCycles)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto parameters = hosting::pluginParameters (*plugin);
+
+    auto channels = 2;
+    auto maxBlock = 512;
+    auto prepared = false;
+
+    for (int step = 0; step < 40; ++step)
+    {
+        SCOPED_TRACE ("step " + std::to_string (step));
+
+        switch (random.nextInt (5))
+        {
+            case 0: // a new preparation, released first or not, sometimes in the other layout
+                if (random.nextBool())
+                {
+                    plugin->releaseResources();
+                    channels = 1 + random.nextInt (2);
+                    ASSERT_TRUE (
+                        plugin->setBusesLayout (layoutOf (channelSetFor (channels), channelSetFor (channels))));
+                }
+                maxBlock = 1 + random.nextInt (largestHostBlock);
+                plugin->prepareToPlay (standardRates[random.nextInt ((int) std::size (standardRates))], maxBlock);
+                prepared = true;
+                break;
+            case 1:
+                plugin->releaseResources();
+                prepared = false;
+                break;
+            case 2:
+                // Only while prepared, as hosts do: the framework's host switches a released
+                // plug-in on again when it resets it, and a switched-on plug-in must then refuse
+                // a new layout.
+                if (prepared)
+                    plugin->reset();
+                break;
+            case 3:
+                setRandomValues (parameters, random);
+                break;
+            default:
+                break;
+        }
+
+        if (prepared)
+        {
+            BlockSource source (channels, random.nextInt64());
+            ASSERT_TRUE (play (*plugin, source, maxBlock, 4 * maxBlock));
+        }
+    }
+
+    plugin->releaseResources();
+}
+
+TEST_F (HostConformance, CallsBeforePreparationAreHarmless)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    // A host may process, reset or release an instance it has not prepared yet.
+    BlockSource source (2, random.nextInt64());
+    juce::MidiBuffer midi;
+    plugin->processBlock (source.next (256), midi);
+    plugin->reset();
+    plugin->releaseResources();
+
+    plugin->prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (play (*plugin, source, 256, 48000));
+}
+
+TEST_F (HostConformance, AcceptsMatchingMonoOrStereoOnly)
+{
+    using Set = juce::AudioChannelSet;
+
+    struct Case
+    {
+        const char* what;
+        Set input, output;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "mono to mono", Set::mono(), Set::mono(), true },
+        { "stereo to stereo", Set::stereo(), Set::stereo(), true },
+        { "mono to stereo", Set::mono(), Set::stereo(), false },
+        { "stereo to mono", Set::stereo(), Set::mono(), false },
+        { "three channels", Set::createLCR(), Set::createLCR(), false },
+    };
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layoutOf (c.input, c.output)), c.accepted) << c.what;
+}
+
+TEST_F (HostConformance, MonoLayoutPassesAStoppedTransportUntouched)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    plugin->prepareToPlay (44100.0, 300);
+
+    playHead.playing = false;
+    BlockSource source (1, random.nextInt64());
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 20; ++b)
+    {
+        auto& block = source.next (1 + random.nextInt (300));
+        const auto input = juce::AudioBuffer<float> (block);
+        plugin->processBlock (block, midi);
+        ASSERT_TRUE (identical (block, input)) << "block " << b;
+    }
+}
+
+TEST_F (HostConformance, StatesWithRandomValuesRestoreExactly)
+{
+    auto first = load();
+    auto second = load();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    const auto firstParameters = hosting::pluginParameters (*first);
+    const auto secondParameters = hosting::pluginParameters (*second);
+    ASSERT_EQ (firstParameters.size(), numParameters);
+
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+
+        setRandomValues (firstParameters, random);
+        const auto saved = stateOf (*first);
+        const auto savedBlock = hosting::unwrapPluginState (saved);
+        ASSERT_TRUE (savedBlock.has_value());
+        ASSERT_TRUE (isCompleteState (*savedBlock));
+
+        // What the state holds, as the host reads it back from another instance.
+        restore (*second, saved);
+        const auto restored = hostValues (*second);
+        EXPECT_EQ (stateDifference (stateOf (*second), saved, true), "");
+
+        for (int i = 0; i < numParameters; ++i)
+        {
+            if (parameterTable()[(size_t) i].kind == ParameterKind::toggle)
+            {
+                EXPECT_TRUE (restored[(size_t) i] == 0.0f || restored[(size_t) i] == 1.0f)
+                    << parameterTable()[(size_t) i].id << " reads " << restored[(size_t) i];
+            }
+        }
+
+        // Moved anywhere, then restored: the same values, whatever order the state lists its
+        // parameters in (a state that lists them in another order is saved in that order).
+        setRandomValues (secondParameters, random);
+        restore (*second, hosting::wrapPluginState (shuffled (*savedBlock, random)));
+        EXPECT_EQ (valueDifference (hostValues (*second), restored), "");
+        EXPECT_EQ (stateDifference (stateOf (*second), saved, false), "");
+
+        // And the same state, byte for byte, when the host gives back what it was given.
+        setRandomValues (secondParameters, random);
+        restore (*second, saved);
+        EXPECT_EQ (valueDifference (hostValues (*second), restored), "");
+        EXPECT_EQ (stateDifference (stateOf (*second), saved, true), "");
+
+        restore (*first, saved);
+        EXPECT_EQ (valueDifference (hostValues (*first), restored), "");
+    }
+}
+
+//==============================================================================
+// A host's three threads at once: the audio thread processes, an automation thread moves
+// parameters, and the message thread reads the state (the framework's host reads it there only).
+TEST_F (HostConformance, ConcurrentAutomationAndStateReadsDuringProcessing)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto parameters = hosting::pluginParameters (*plugin);
+    constexpr int maxBlock = 512;
+    plugin->prepareToPlay (48000.0, maxBlock);
+    setRandomValues (parameters, random);
+
+    std::atomic<bool> processing { true };
+    std::atomic<int> uncleanBlocks { 0 };
+    const auto audioSeed = random.nextInt64();
+    const auto automationSeed = random.nextInt64();
+
+    std::thread audio (
+        [&]
+        {
+            juce::Random audioRandom (audioSeed);
+            BlockSource source (2, audioSeed);
+            juce::MidiBuffer midi;
+
+            for (int b = 0; b < 300; ++b)
+            {
+                // Now and then the transport stops: the framework's controller then passes the
+                // parameter changes it receives straight on to the plug-in.
+                playHead.playing = (b / 40) % 3 != 2;
+                const auto length = 1 + audioRandom.nextInt (maxBlock);
+                auto& block = source.next (length);
+                plugin->processBlock (block, midi);
+                playHead.timeInSamples += length;
+                if (! cleanOutput (block))
+                    ++uncleanBlocks;
+            }
+
+            processing = false;
+        });
+
+    std::thread automation (
+        [&]
+        {
+            juce::Random automationRandom (automationSeed);
+            for (int n = 0; processing && n < 200000; ++n)
+            {
+                parameters[automationRandom.nextInt (parameters.size())]->setValue (automationRandom.nextFloat());
+                if (n % 16 == 0)
+                    std::this_thread::yield();
+            }
+        });
+
+    int reads = 0, incomplete = 0;
+    while (processing)
+    {
+        const auto block = hosting::unwrapPluginState (stateOf (*plugin));
+        if (! block || ! isCompleteState (*block))
+            ++incomplete;
+        ++reads;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    audio.join();
+    automation.join();
+
+    EXPECT_EQ (uncleanBlocks.load(), 0);
+    EXPECT_GT (reads, 0);
+    EXPECT_EQ (incomplete, 0);
+    plugin->releaseResources();
+}
+
+//==============================================================================
+// What the AudioProcessor contract allows beyond the VST3 one, on the processor itself.
+class ProcessorConformance : public HostConformance
+{
+protected:
+    std::unique_ptr<QNRivetfallAudioProcessor> makeProcessor (int channels)
+    {
+        auto processor = std::make_unique<QNRivetfallAudioProcessor>();
+        processor->setBusesLayout (layoutOf (channelSetFor (channels), channelSetFor (channels)));
+        processor->setPlayHead (&playHead);
+        return processor;
+    }
+};
+
+TEST_F (ProcessorConformance, ProcessesBeforePreparation)
+{
+    for (const auto channels : { 1, 2 })
+    {
+        SCOPED_TRACE (std::to_string (channels) + " channels");
+        auto processor = makeProcessor (channels);
+        setRandomValues (processor->getParameters(), random, SetBy::plugin);
+
+        BlockSource source (channels, random.nextInt64());
+        ASSERT_TRUE (play (*processor, source, 1024, 8192));
+
+        processor->prepareToPlay (44100.0, 1024);
+        ASSERT_TRUE (play (*processor, source, 1024, 44100));
+    }
+}
+
+// The framework's AudioProcessor may receive blocks larger than the size it was prepared for.
+// (The VST3 format forbids them: its wrapper copies each block into buffers of the announced
+// size, so the hosted tests above stay within it.)
+TEST_F (ProcessorConformance, ProcessesBlocksLargerThanPrepared)
+{
+    for (const auto channels : { 1, 2 })
+    {
+        SCOPED_TRACE (std::to_string (channels) + " channels");
+        auto processor = makeProcessor (channels);
+        const auto prepared = 1 + random.nextInt (64);
+        processor->setRateAndBufferSizeDetails (48000.0, prepared);
+        processor->prepareToPlay (48000.0, prepared);
+        setRandomValues (processor->getParameters(), random, SetBy::plugin);
+
+        BlockSource source (channels, random.nextInt64());
+        ASSERT_TRUE (play (*processor, source, largestHostBlock, 48000));
+    }
+}
+
+// Parameter changes on one thread, processing on another, and the state read and restored on
+// the message thread, all at once, on the processor itself: each change runs the parameter
+// transfer on the thread that made it.
+TEST_F (ProcessorConformance, ConcurrentParameterChangesAndStateRestoresDuringProcessing)
+{
+    auto processor = makeProcessor (2);
+    constexpr int maxBlock = 512;
+    processor->setRateAndBufferSizeDetails (48000.0, maxBlock);
+    processor->prepareToPlay (48000.0, maxBlock);
+    const auto& parameters = processor->getParameters();
+    setRandomValues (parameters, random, SetBy::plugin);
+    const auto savedState = stateOf (*processor);
+
+    std::atomic<bool> processing { true };
+    std::atomic<int> uncleanBlocks { 0 };
+    const auto audioSeed = random.nextInt64();
+    const auto automationSeed = random.nextInt64();
+
+    std::thread audio (
+        [&]
+        {
+            juce::Random audioRandom (audioSeed);
+            BlockSource source (2, audioSeed);
+            juce::MidiBuffer midi;
+
+            for (int b = 0; b < 300; ++b)
+            {
+                const auto length = 1 + audioRandom.nextInt (maxBlock);
+                auto& block = source.next (length);
+                processor->processBlock (block, midi);
+                playHead.timeInSamples += length;
+                if (! cleanOutput (block))
+                    ++uncleanBlocks;
+            }
+
+            processing = false;
+        });
+
+    std::thread automation (
+        [&]
+        {
+            juce::Random automationRandom (automationSeed);
+            for (int n = 0; processing && n < 20000; ++n)
+                parameters[automationRandom.nextInt (parameters.size())]->setValueNotifyingHost (
+                    automationRandom.nextFloat());
+        });
+
+    int reads = 0, incomplete = 0;
+    while (processing)
+    {
+        if (! isCompleteState (stateOf (*processor)))
+            ++incomplete;
+        if (++reads % 4 == 0)
+            restore (*processor, savedState);
+    }
+
+    audio.join();
+    automation.join();
+
+    EXPECT_EQ (uncleanBlocks.load(), 0);
+    EXPECT_EQ (incomplete, 0);
+
+    // Once the threads are done, a restore leaves exactly the saved state.
+    restore (*processor, savedState);
+    EXPECT_EQ (stateOf (*processor), savedState);
+}
