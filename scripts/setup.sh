@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every system package the build, the tests and the benchmark need.
+# Installs every system package the build, the tests, the benchmark and the fuzzing build
+# (clang with libFuzzer, scripts/fuzz.sh) need.
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -8,6 +9,7 @@ packages=(
   juce-modules-source
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: in the ordinary Release build, and in a separate build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run. The editor
-# tests need a display: both runs go through a virtual X server.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run. Then the
+# tests in which threads meet run once more in a ThreadSanitizer build. Both test runs replay the
+# fuzz targets' seed corpora. The editor tests need a display: every run goes through a virtual
+# X server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -21,3 +23,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 xvfb-run -a ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer build and concurrency tests"
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DRIVETFALL_THREAD_SANITIZER=ON -DRIVETFALL_BUILD_BENCH=OFF
+cmake --build "$root/build-tsan" --target rivetfall_tests
+xvfb-run -a ctest --test-dir "$root/build-tsan" --output-on-failure
