@@ -220,14 +220,16 @@ TEST (ProcessorState, APartialStateKeepsTheRestAndTheNextSaveHoldsEveryValue)
 }
 
 // A state saved after a restore restores to exactly itself, even when the restore found a
-// parameter already at the value an entry snaps to.
+// parameter already at the value an entry snaps to, or an entry repeats an attribute (the first
+// counts, as the framework reads it).
 TEST (ProcessorState, AStateSavedAfterARestoreRestoresToItself)
 {
     QNRivetfallAudioProcessor processor;
     setParameter (processor.apvts, "mix", 25.0f);
 
     const auto offGrid = wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"25.004\"/>"
-                                                            "<PARAM id=\"stutterSync\" value=\"0.3\"/>"));
+                                                            "<PARAM id=\"stutterSync\" value=\"0.3\"/>"
+                                                            "<PARAM id=\"delayTime\" value=\"25\" value=\"0\"/>"));
     processor.setStateInformation (offGrid.getData(), (int) offGrid.getSize());
 
     juce::MemoryBlock saved;
@@ -240,4 +242,5 @@ TEST (ProcessorState, AStateSavedAfterARestoreRestoresToItself)
     EXPECT_EQ (savedAgain, saved);
     EXPECT_EQ (reopened.apvts.getRawParameterValue ("mix")->load(), 25.0f);
     EXPECT_EQ (reopened.apvts.getRawParameterValue ("stutterSync")->load(), 0.0f);
+    EXPECT_EQ (reopened.apvts.getRawParameterValue ("delayTime")->load(), 25.0f);
 }
