@@ -244,8 +244,14 @@ void QNRivetfallAudioProcessor::setStateInformation (const void* data, int sizeI
     if (length <= 0)
         return;
 
+    // Text that is not UTF-8 is not XML, and the framework's parser, handed it, reads past the
+    // end of its copy.
     const auto textLength = std::min (length, sizeInBytes - 8);
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), textLength));
+    const auto* text = reinterpret_cast<const char*> (bytes + 8);
+    if (! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return;
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, textLength));
 
     if (xml != nullptr)
         restoreParameterState (apvts, *xml);

@@ -118,6 +118,22 @@ TEST (ProcessorState, MalformedBlocksChangeNothing)
 
     const auto valid = wrapState (stateXml ("PARAMETERS", changedMix));
 
+    // A lead byte that announces more bytes than follow, inside an otherwise valid state.
+    const auto notUtf8 = [&]
+    {
+        const std::string text = "<?xml version=\"1.0\"?><PARAMETERS><PARAM id=\"mix\" value=\"25\"/>"
+                                 "<PARAM id=\"gateMix\" val\xff\xff\xff\xff/></PARAMETERS>";
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        out.flush();
+        return block;
+    }();
+    wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"25\"/><PARAM id=\"mix\" val\xff\xff/>"));
+
     const Case cases[] = {
         { "7 bytes", juce::MemoryBlock (valid.getData(), 7) },
         { "8 bytes", juce::MemoryBlock (valid.getData(), 8) },
@@ -125,6 +141,7 @@ TEST (ProcessorState, MalformedBlocksChangeNothing)
         { "zero length", withLength (valid, 0) },
         { "negative length", withLength (valid, 0x80000010u) },
         { "text that is not XML", wrapState ("this is not xml <<<") },
+        { "bytes that are not UTF-8", notUtf8 },
         { "unfinished XML", wrapState ("<PARAMETERS><PARAM id=\"mix\" value=\"25\"") },
         { "another root", wrapState (stateXml ("PRESET", changedMix)) },
         { "non-finite value", wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"nan\"/>")) },
