@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 #include "processor/ParameterAccess.h"
+#include "processor/StateText.h"
 
 #include <cmath>
 
@@ -244,14 +245,8 @@ void QNRivetfallAudioProcessor::setStateInformation (const void* data, int sizeI
     if (length <= 0)
         return;
 
-    // Text that is not UTF-8 is not XML, and the framework's parser, handed it, reads past the
-    // end of its copy.
     const auto textLength = std::min (length, sizeInBytes - 8);
-    const auto* text = reinterpret_cast<const char*> (bytes + 8);
-    if (! juce::CharPointer_UTF8::isValidString (text, textLength))
-        return;
-
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, textLength));
+    const auto xml = parseStateText (reinterpret_cast<const char*> (bytes + 8), textLength);
 
     if (xml != nullptr)
         restoreParameterState (apvts, *xml);
