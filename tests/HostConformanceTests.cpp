@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -260,6 +261,67 @@ protected:
 
         return true;
     }
+
+    // A host's threads at once: an audio thread processes 300 blocks of random lengths (the
+    // transport stopping now and then), an automation thread moves random parameters until the
+    // audio is done, and this thread, the message thread, calls messageThreadWork over and over
+    // meanwhile. Returns the number of unclean blocks.
+    int playWithAutomation (juce::AudioProcessor& processor,
+                            const juce::Array<juce::AudioProcessorParameter*>& parameters, SetBy setBy, int maxBlock,
+                            const std::function<void()>& messageThreadWork)
+    {
+        std::atomic<bool> processing { true };
+        std::atomic<int> uncleanBlocks { 0 };
+        const auto audioSeed = random.nextInt64();
+        const auto automationSeed = random.nextInt64();
+
+        std::thread audio (
+            [&]
+            {
+                juce::Random audioRandom (audioSeed);
+                BlockSource source (processor.getTotalNumOutputChannels(), audioSeed);
+                juce::MidiBuffer midi;
+
+                for (int b = 0; b < 300; ++b)
+                {
+                    // While the transport stops, the framework's VST3 controller passes the
+                    // changes it receives straight on to the plug-in.
+                    playHead.playing = (b / 40) % 3 != 2;
+                    const auto length = 1 + audioRandom.nextInt (maxBlock);
+                    auto& block = source.next (length);
+                    processor.processBlock (block, midi);
+                    playHead.timeInSamples += length;
+                    if (! cleanOutput (block))
+                        ++uncleanBlocks;
+                }
+
+                processing = false;
+            });
+
+        std::thread automation (
+            [&]
+            {
+                juce::Random automationRandom (automationSeed);
+                for (int n = 0; processing && n < 200000; ++n)
+                {
+                    auto* parameter = parameters[automationRandom.nextInt (parameters.size())];
+                    if (setBy == SetBy::host)
+                        parameter->setValue (automationRandom.nextFloat());
+                    else
+                        parameter->setValueNotifyingHost (automationRandom.nextFloat());
+
+                    if (n % 16 == 0)
+                        std::this_thread::yield();
+                }
+            });
+
+        while (processing)
+            messageThreadWork();
+
+        audio.join();
+        automation.join();
+        return uncleanBlocks;
+    }
 };
 } // namespace
 
@@ -476,60 +538,19 @@ TEST_F (HostConformance, ConcurrentAutomationAndStateReadsDuringProcessing)
     plugin->prepareToPlay (48000.0, maxBlock);
     setRandomValues (parameters, random);
 
-    std::atomic<bool> processing { true };
-    std::atomic<int> uncleanBlocks { 0 };
-    const auto audioSeed = random.nextInt64();
-    const auto automationSeed = random.nextInt64();
-
-    std::thread audio (
-        [&]
-        {
-            juce::Random audioRandom (audioSeed);
-            BlockSource source (2, audioSeed);
-            juce::MidiBuffer midi;
-
-            for (int b = 0; b < 300; ++b)
-            {
-                // Now and then the transport stops: the framework's controller then passes the
-                // parameter changes it receives straight on to the plug-in.
-                playHead.playing = (b / 40) % 3 != 2;
-                const auto length = 1 + audioRandom.nextInt (maxBlock);
-                auto& block = source.next (length);
-                plugin->processBlock (block, midi);
-                playHead.timeInSamples += length;
-                if (! cleanOutput (block))
-                    ++uncleanBlocks;
-            }
-
-            processing = false;
-        });
-
-    std::thread automation (
-        [&]
-        {
-            juce::Random automationRandom (automationSeed);
-            for (int n = 0; processing && n < 200000; ++n)
-            {
-                parameters[automationRandom.nextInt (parameters.size())]->setValue (automationRandom.nextFloat());
-                if (n % 16 == 0)
-                    std::this_thread::yield();
-            }
-        });
-
     int reads = 0, incomplete = 0;
-    while (processing)
-    {
-        const auto block = hosting::unwrapPluginState (stateOf (*plugin));
-        if (! block || ! isCompleteState (*block))
-            ++incomplete;
-        ++reads;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
+    const auto uncleanBlocks = playWithAutomation (*plugin, parameters, SetBy::host, maxBlock,
+                                                   [&]
+                                                   {
+                                                       const auto block =
+                                                           hosting::unwrapPluginState (stateOf (*plugin));
+                                                       if (! block || ! isCompleteState (*block))
+                                                           ++incomplete;
+                                                       ++reads;
+                                                       juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                                   });
 
-    audio.join();
-    automation.join();
-
-    EXPECT_EQ (uncleanBlocks.load(), 0);
+    EXPECT_EQ (uncleanBlocks, 0);
     EXPECT_GT (reads, 0);
     EXPECT_EQ (incomplete, 0);
     plugin->releaseResources();
@@ -597,53 +618,17 @@ TEST_F (ProcessorConformance, ConcurrentParameterChangesAndStateRestoresDuringPr
     setRandomValues (parameters, random, SetBy::plugin);
     const auto savedState = stateOf (*processor);
 
-    std::atomic<bool> processing { true };
-    std::atomic<int> uncleanBlocks { 0 };
-    const auto audioSeed = random.nextInt64();
-    const auto automationSeed = random.nextInt64();
-
-    std::thread audio (
-        [&]
-        {
-            juce::Random audioRandom (audioSeed);
-            BlockSource source (2, audioSeed);
-            juce::MidiBuffer midi;
-
-            for (int b = 0; b < 300; ++b)
-            {
-                const auto length = 1 + audioRandom.nextInt (maxBlock);
-                auto& block = source.next (length);
-                processor->processBlock (block, midi);
-                playHead.timeInSamples += length;
-                if (! cleanOutput (block))
-                    ++uncleanBlocks;
-            }
-
-            processing = false;
-        });
-
-    std::thread automation (
-        [&]
-        {
-            juce::Random automationRandom (automationSeed);
-            for (int n = 0; processing && n < 20000; ++n)
-                parameters[automationRandom.nextInt (parameters.size())]->setValueNotifyingHost (
-                    automationRandom.nextFloat());
-        });
-
     int reads = 0, incomplete = 0;
-    while (processing)
-    {
-        if (! isCompleteState (stateOf (*processor)))
-            ++incomplete;
-        if (++reads % 4 == 0)
-            restore (*processor, savedState);
-    }
+    const auto uncleanBlocks = playWithAutomation (*processor, parameters, SetBy::plugin, maxBlock,
+                                                   [&]
+                                                   {
+                                                       if (! isCompleteState (stateOf (*processor)))
+                                                           ++incomplete;
+                                                       if (++reads % 4 == 0)
+                                                           restore (*processor, savedState);
+                                                   });
 
-    audio.join();
-    automation.join();
-
-    EXPECT_EQ (uncleanBlocks.load(), 0);
+    EXPECT_EQ (uncleanBlocks, 0);
     EXPECT_EQ (incomplete, 0);
 
     // Once the threads are done, a restore leaves exactly the saved state.

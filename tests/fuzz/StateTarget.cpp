@@ -6,6 +6,7 @@
 #include "FuzzTarget.h"
 
 #include "processor/PluginProcessor.h"
+#include "support/TestSupport.h"
 
 #include <climits>
 #include <cmath>
@@ -14,21 +15,6 @@ using fuzzsupport::check;
 
 namespace
 {
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setTimeInSamples (position);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    juce::int64 position = 0;
-};
-
 juce::MemoryBlock stateOf (QNRivetfallAudioProcessor& processor)
 {
     juce::MemoryBlock state;
@@ -55,7 +41,7 @@ void checkPlaysFiniteAudio (QNRivetfallAudioProcessor& processor)
     // the one prepared for, as hosts may send.
     constexpr double sampleRate = 22050.0;
     constexpr int blockSize = 64;
-    PlayingHead head;
+    testsupport::FakePlayHead head;
     processor.setPlayHead (&head);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
@@ -71,7 +57,7 @@ void checkPlaysFiniteAudio (QNRivetfallAudioProcessor& processor)
                 block.setSample (ch, i, 2.0f * random.nextFloat() - 1.0f);
 
         processor.processBlock (block, midi);
-        head.position += length;
+        head.timeInSamples += length;
 
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < length; ++i)
