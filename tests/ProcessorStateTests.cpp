@@ -261,3 +261,20 @@ TEST (ProcessorState, AStateSavedAfterARestoreRestoresToItself)
     EXPECT_EQ (reopened.apvts.getRawParameterValue ("stutterSync")->load(), 0.0f);
     EXPECT_EQ (reopened.apvts.getRawParameterValue ("delayTime")->load(), 25.0f);
 }
+
+// Numbers a host's project may hold in any spelling: each entry takes the number it reads as,
+// limited to its parameter's range.
+TEST (ProcessorState, NumbersReadAsTheirValueWithinTheRange)
+{
+    QNRivetfallAudioProcessor processor;
+    const auto block = wrapState (stateXml ("PARAMETERS", "<PARAM id=\"mix\" value=\"11.1e-452599983215332\"/>"
+                                                          "<PARAM id=\"input\" value=\"1e39\"/>"
+                                                          "<PARAM id=\"output\" value=\"-1e39\"/>"
+                                                          "<PARAM id=\"delayTime\" value=\" 480 \"/>"));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("mix")->load(), 0.0f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("input")->load(), 24.0f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("output")->load(), -24.0f);
+    EXPECT_EQ (processor.apvts.getRawParameterValue ("delayTime")->load(), 480.0f);
+}
