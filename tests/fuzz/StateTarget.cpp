@@ -6,7 +6,6 @@
 #include "FuzzTarget.h"
 
 #include "processor/PluginProcessor.h"
-#include "support/TestSupport.h"
 
 #include <climits>
 #include <cmath>
@@ -15,6 +14,22 @@ using fuzzsupport::check;
 
 namespace
 {
+// A transport that plays at 120 BPM from where the blocks have got to.
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setTimeInSamples (timeInSamples);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+    juce::int64 timeInSamples = 0;
+};
+
 juce::MemoryBlock stateOf (QNRivetfallAudioProcessor& processor)
 {
     juce::MemoryBlock state;
@@ -41,7 +56,7 @@ void checkPlaysFiniteAudio (QNRivetfallAudioProcessor& processor)
     // the one prepared for, as hosts may send.
     constexpr double sampleRate = 22050.0;
     constexpr int blockSize = 64;
-    testsupport::FakePlayHead head;
+    PlayingHead head;
     processor.setPlayHead (&head);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
