@@ -1,21 +1,38 @@
 #include "processor/ParameterAccess.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 #include <vector>
 
 std::optional<double> parseFiniteNumber (const juce::String& text)
 {
-    const auto utf8 = text.trim().toStdString();
-    if (utf8.empty())
+    // from_chars reads the C locale's number form whatever locale the host process has set, so
+    // a state saved under one locale reads the same under a decimal-comma one (strtod would
+    // stop at the point there and refuse every value).
+    auto utf8 = text.trim().toStdString();
+    if (utf8.size() > 1 && utf8.front() == '+' && utf8[1] != '-' && utf8[1] != '+')
+        utf8.erase (0, 1);
+
+    double value = 0.0;
+    const auto* const end = utf8.data() + utf8.size();
+    const auto [stop, error] = std::from_chars (utf8.data(), end, value);
+    if (utf8.empty() || stop != end)
         return std::nullopt;
 
-    char* end = nullptr;
-    const auto value = std::strtod (utf8.c_str(), &end);
-    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+    // A number too small for a double reads as zero, as it always did; one too large is refused.
+    if (error == std::errc::result_out_of_range)
+    {
+        const auto exponent = utf8.find_first_of ("eE");
+        if (exponent == std::string::npos || exponent + 1 >= utf8.size() || utf8[exponent + 1] != '-')
+            return std::nullopt;
+        value = 0.0;
+    }
+    else if (error != std::errc() || ! std::isfinite (value))
+    {
         return std::nullopt;
+    }
 
     return value;
 }

@@ -278,3 +278,20 @@ TEST (ProcessorState, NumbersReadAsTheirValueWithinTheRange)
     EXPECT_EQ (processor.apvts.getRawParameterValue ("output")->load(), -24.0f);
     EXPECT_EQ (processor.apvts.getRawParameterValue ("delayTime")->load(), 480.0f);
 }
+
+// Number text as states, presets and typed values hold it: read whole and finite, in the same
+// form whatever the process's locale.
+TEST (ProcessorState, NumberTextReadsWholeAndFinite)
+{
+    const std::vector<std::pair<const char*, std::optional<double>>> cases {
+        { "480", 480.0 },        { " -12.5 ", -12.5 },      { "+3", 3.0 },
+        { "1e3", 1000.0 },       { "2.5E-1", 0.25 },        { "1e-999", 0.0 },
+        { ".5", 0.5 },           { "1e999", std::nullopt }, { "nan", std::nullopt },
+        { "inf", std::nullopt }, { "-inf", std::nullopt },  { "12abc", std::nullopt },
+        { "1,5", std::nullopt }, { "", std::nullopt },      { "+", std::nullopt },
+        { "+-1", std::nullopt },
+    };
+
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ (parseFiniteNumber (text), expected) << text;
+}
