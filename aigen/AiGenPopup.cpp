@@ -79,6 +79,7 @@ void AiGenPopup::show()
     if (! backgroundImage.isValid())
         backgroundImage = decodeAiGenPopupBackground();
 
+    isOpen = true;
     popupBlocker.setVisible (true);
     backgroundComponent.setVisible (true);
     resultLabel.setVisible (false);
@@ -97,6 +98,12 @@ void AiGenPopup::show()
 
 void AiGenPopup::hide()
 {
+    // A completion arriving after the user closed the popup closes it again. It must not show
+    // the main controls then: another popup may have hidden them meanwhile.
+    if (! isOpen)
+        return;
+
+    isOpen = false;
     popupBlocker.setVisible (false);
     backgroundComponent.setVisible (false);
     closeButton.setVisible (false);
@@ -224,14 +231,25 @@ void AiGenPopup::resized()
 {
     const float scale = popupScale (getWidth(), getHeight());
 
-    closeButton.setBounds (placeOnPopup (AiGenPopupLayout::closeButton, scale));
-    descriptionEditor.setBounds (placeOnPopup (AiGenPopupLayout::descriptionEditor, scale));
-    generateButton.setBounds (placeOnPopup (AiGenPopupLayout::generateButton, scale));
-    resultLabel.setBounds (placeOnPopup (AiGenPopupLayout::resultLabel, scale));
-    statusLabel.setBounds (placeOnPopup (AiGenPopupLayout::statusLabel, scale));
+    // In a window that is not 4 : 3 the picture lies centred; the controls go with it, so the
+    // close area stays on the close mark and the fields on their frames.
+    const auto picture = pictureArea();
+    const auto place = [&] (juce::Component& component, DesignRect rect)
+    { component.setBounds (placeOnPopup (rect, scale).translated (picture.x, picture.y)); };
+
+    place (closeButton, AiGenPopupLayout::closeButton);
+    place (descriptionEditor, AiGenPopupLayout::descriptionEditor);
+    place (generateButton, AiGenPopupLayout::generateButton);
+    place (resultLabel, AiGenPopupLayout::resultLabel);
+    place (statusLabel, AiGenPopupLayout::statusLabel);
 
     popupBlocker.setBounds (getLocalBounds());
     layoutBackground();
+}
+
+EditorArea AiGenPopup::pictureArea() const noexcept
+{
+    return EditorArea::forWindow (getWidth(), getHeight());
 }
 
 void AiGenPopup::layoutBackground()
@@ -243,11 +261,11 @@ void AiGenPopup::layoutBackground()
         return;
     }
 
-    // The picture keeps its aspect and is centred; in a window that is not 4 : 3 the bands on
-    // either side stay empty. The copy is made only when the size changes.
-    const auto fitted = juce::RectanglePlacement (juce::RectanglePlacement::centred)
-                            .appliedTo (backgroundImage.getBounds().toFloat(), getLocalBounds().toFloat())
-                            .toNearestInt();
+    // The picture keeps its aspect and is centred as the editor centres its design; in a window
+    // that is not 4 : 3 the bands on either side stay empty. The copy is made only when the size
+    // changes.
+    const auto picture = pictureArea();
+    const juce::Rectangle<int> fitted { picture.x, picture.y, picture.width, picture.height };
     backgroundComponent.setBounds (fitted);
 
     if (fitted.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "aigen/AiGenGenerator.h"
+#include "editor/DesignLayout.h"
 #include "editor/MainControlsHost.h"
 #include "editor/popups/PopupBlocker.h"
 
@@ -33,8 +34,11 @@ public:
     void show();
 
     // Closes the popup and shows the parent's main controls. A running generation goes on; when
-    // it completes, the popup shows its report and closes again.
+    // it completes, the popup takes its report quietly. Closing a popup that is not open does
+    // nothing: the main controls stay as whatever else is open left them.
     void hide();
+
+    bool isPopupOpen() const noexcept { return isOpen; }
 
     void generateButtonClicked();
 
@@ -64,6 +68,8 @@ private:
     void finishGeneration();
     void joinWorker();
     void layoutBackground();
+    // Where the picture lies: the design area scaled into the window and centred in it.
+    EditorArea pictureArea() const noexcept;
 
     MainControlsHost& host;
     AiGenGenerator generator;
@@ -85,6 +91,9 @@ private:
     std::atomic<bool> generationComplete { false };
     std::atomic<bool> isGenerating { false };
     juce::String appliedStatus;
+
+    // Between show and hide.
+    bool isOpen = false;
 
     // After a completion the timer runs once more, 1 ms later, to close the popup.
     bool closePending = false;

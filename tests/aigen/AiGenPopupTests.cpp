@@ -362,9 +362,42 @@ TEST_F (AiGenPopupTest, ClosedDuringAGenerationItStillCompletes)
     EXPECT_FALSE (popup.isGenerationRunning());
     EXPECT_EQ (popup.getStatusLabel().getText(), "Generation complete!");
     expectReportApplied (popup.getResultLabel().getText().fromFirstOccurrenceOf ("Applied Settings:\n", false, false));
-    // The completion closes the popup once more, which shows the main controls again.
-    EXPECT_EQ (editor->showCalls, 2);
+    // The popup was closed already: its completion leaves the main controls alone.
+    EXPECT_EQ (editor->showCalls, 1);
     EXPECT_FALSE (popup.isVisible());
+    EXPECT_FALSE (popup.isPopupOpen());
+}
+
+// Closed during a generation, then another popup opened over the page: the late completion must
+// not bring the main controls back under that popup.
+TEST_F (AiGenPopupTest, ALateCompletionDoesNotShowTheMainControlsUnderAnotherPopup)
+{
+    Gate gate;
+    auto editor = makeEditor<HeldPopup> (gate);
+    auto& popup = *editor->popup;
+    popup.show();
+    popup.getDescriptionEditor().setText ("dark reverb");
+    popup.generateButtonClicked();
+    popup.hide();
+    ASSERT_EQ (editor->showCalls, 1);
+
+    // The module popup opens and hides the main controls.
+    editor->hideMainControls();
+    ASSERT_EQ (editor->hideCalls, 2);
+
+    gate.open();
+    ASSERT_TRUE (pumpUntil ([&] { return ! popup.isTimerRunning(); }));
+    EXPECT_EQ (editor->showCalls, 1);
+
+    // Hiding a hidden popup, by hand, does nothing either.
+    popup.hide();
+    EXPECT_EQ (editor->showCalls, 1);
+
+    // Opened again, it closes as before.
+    popup.show();
+    popup.hide();
+    EXPECT_EQ (editor->hideCalls, 3);
+    EXPECT_EQ (editor->showCalls, 2);
 }
 
 // Destroying the window (popup, editor, then processor) while the worker is inside a generation:
@@ -461,7 +494,8 @@ struct LayoutCase
 };
 
 // Every design coordinate times min(h / 600, w / 800), truncated; the picture keeps 4 : 3 and is
-// centred.
+// centred as the editor centres its design (x0 = (w - round (800 s)) / 2, y0 likewise), and every
+// control is moved with it.
 const LayoutCase layoutCases[] {
     { 800,
       600,
@@ -479,14 +513,33 @@ const LayoutCase layoutCases[] {
       { 87, 192, 225, 50 },
       { 125, 175, 150, 15 },
       { 0, 0, 400, 300 } },
+    // s = 1, x0 = 100.
     { 1000,
       600,
-      { 600, 125, 25, 25 },
-      { 175, 180, 450, 150 },
-      { 340, 345, 120, 30 },
-      { 175, 385, 450, 100 },
-      { 250, 350, 300, 30 },
+      { 700, 125, 25, 25 },
+      { 275, 180, 450, 150 },
+      { 440, 345, 120, 30 },
+      { 275, 385, 450, 100 },
+      { 350, 350, 300, 30 },
       { 100, 0, 800, 600 } },
+    // s = 1, y0 = 200.
+    { 800,
+      1000,
+      { 600, 325, 25, 25 },
+      { 175, 380, 450, 150 },
+      { 340, 545, 120, 30 },
+      { 175, 585, 450, 100 },
+      { 250, 550, 300, 30 },
+      { 0, 200, 800, 600 } },
+    // s = 0.5, x0 = (1001 - 400) / 2 = 300: the products truncate before the offset is added.
+    { 1001,
+      300,
+      { 600, 62, 12, 12 },
+      { 387, 90, 225, 75 },
+      { 470, 172, 60, 15 },
+      { 387, 192, 225, 50 },
+      { 425, 175, 150, 15 },
+      { 300, 0, 400, 300 } },
 };
 } // namespace
 
@@ -507,6 +560,13 @@ TEST (AiGenPopupLayout, PlacesItsChildrenOnTheScaledDesign)
         EXPECT_EQ (popup.getResultLabel().getBounds(), c.resultLabel);
         EXPECT_EQ (popup.getStatusLabel().getBounds(), c.statusLabel);
         EXPECT_EQ (popup.getPopupBlocker().getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
+
+        // A click on the middle of the close mark, where the picture draws it, reaches the close
+        // area.
+        const auto scale = juce::jmin (c.width / 800.0f, c.height / 600.0f);
+        const auto closeMark =
+            juce::Point<float> (c.picture.getX() + 612.5f * scale, c.picture.getY() + 137.5f * scale);
+        EXPECT_EQ (popup.getComponentAt (closeMark), &popup.getCloseButton());
 
         // The picture is a copy at the size it is shown, drawn without scaling.
         EXPECT_EQ (popup.getBackgroundComponent().getBounds(), c.picture);

@@ -354,6 +354,35 @@ TEST (EditorControls, TheGeneratorButtonOpensItsPopupOverTheWholeWindow)
     EXPECT_TRUE (open.child ("aiGenButton").isVisible());
 }
 
+// The generator's popup closed during a generation, then the module popup opened: the
+// generation's late completion closes the closed popup again, which must not bring the main
+// controls back under the module popup.
+TEST (EditorControls, ALateGeneratorCompletionLeavesTheModulePopupAlone)
+{
+    OpenEditor open;
+    auto& generator = open.child<AiGenPopup> ("aiGenPopup");
+    auto& modulePopup = open.child<FxModulePopup> ("fxModulePopup");
+
+    clickAndWait (open.child<juce::Button> ("aiGenButton"));
+    ASSERT_TRUE (generator.isVisible());
+    generator.getCloseButton().triggerClick();
+    pumpMessages (30);
+    ASSERT_FALSE (generator.isVisible());
+    ASSERT_TRUE (open.child ("valueKnobs0").isVisible());
+
+    clickAndWait (open.child<juce::Button> ("gearButtons0"));
+    ASSERT_TRUE (modulePopup.isVisible());
+
+    // What the completion does.
+    generator.hide();
+    EXPECT_TRUE (modulePopup.isVisible());
+    for (const auto* id : { "valueKnobs0", "gearButtons0", "presetBox", "aiGenButton", "inputSlider" })
+        EXPECT_FALSE (open.child (id).isVisible()) << id;
+
+    modulePopup.close();
+    EXPECT_TRUE (open.child ("valueKnobs0").isVisible());
+}
+
 // What a preset load asks for: the page bound again (the knobs' linking is worked out anew)
 // at the next tick; callable from any thread.
 TEST (EditorControls, AUiRefreshRequestRebindsAtTheNextTick)
