@@ -196,34 +196,6 @@ void QNRivetfallAudioProcessorEditor::createNavigationButtons()
     freezeButton.onClick = [this] { toggleFreeze(); };
 }
 
-void QNRivetfallAudioProcessorEditor::createPresetBar()
-{
-    // Hit areas over the preset bar's faces in the skin, and the box that shows the preset's
-    // name. What they do belongs to the preset manager.
-    const std::array<std::pair<juce::Button*, juce::LookAndFeel*>, 4> buttons {
-        { { &burgerButton, burgerMenuButtonLookAndFeel.get() },
-          { &savePresetButton, presetSaveButtonLookAndFeel.get() },
-          { &previousPresetButton, presetNavButtonLookAndFeel.get() },
-          { &nextPresetButton, presetNavButtonLookAndFeel.get() } }
-    };
-
-    for (auto [button, look] : buttons)
-    {
-        button->setLookAndFeel (look);
-        button->setClickingTogglesState (false);
-        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    }
-
-    addAndMakeVisible (burgerButton);
-    addAndMakeVisible (savePresetButton);
-
-    presetBox.setLookAndFeel (presetDropdownLookAndFeel.get());
-    addAndMakeVisible (presetBox);
-
-    addAndMakeVisible (previousPresetButton);
-    addAndMakeVisible (nextPresetButton);
-}
-
 void QNRivetfallAudioProcessorEditor::createAttachments()
 {
     const auto attachSlider = [this] (const juce::String& id, juce::Slider& slider)

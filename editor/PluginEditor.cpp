@@ -36,6 +36,8 @@ QNRivetfallAudioProcessorEditor::QNRivetfallAudioProcessorEditor (QNRivetfallAud
     presetDropdownLookAndFeel = std::make_unique<PresetDropdownLookAndFeel>();
     presetNavButtonLookAndFeel = std::make_unique<PresetNavButtonLookAndFeel>();
 
+    presetManager = std::make_unique<PresetManager> (processorToUse);
+
     addParameterListeners();
     initialiseControls();
     startTimer (timerPeriodMs);
@@ -66,6 +68,13 @@ QNRivetfallAudioProcessorEditor::QNRivetfallAudioProcessorEditor (QNRivetfallAud
 QNRivetfallAudioProcessorEditor::~QNRivetfallAudioProcessorEditor()
 {
     stopTimer();
+
+    // A dialog, question or menu still open goes with the window; none of their completions
+    // runs afterwards.
+    presetChooser.reset();
+    presetAlert.reset();
+    if (presetMenuShowing)
+        juce::PopupMenu::dismissAllActiveMenus();
 
     // Once these return, no callback of this listener is running on any thread.
     for (const auto* id : { &ParamIDs::stutterTimeFree, &ParamIDs::stutterTimeBpm, &ParamIDs::refreshTimeFree,
@@ -104,6 +113,7 @@ void QNRivetfallAudioProcessorEditor::initialiseControls()
     createAttachments();
     refreshPage();
     assignComponentIds();
+    updatePresetBoxText();
 }
 
 //==============================================================================

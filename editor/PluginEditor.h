@@ -4,8 +4,10 @@
 #include "editor/Artwork.h"
 #include "editor/DesignLayout.h"
 #include "editor/MainControlsHost.h"
+#include "editor/ManualPage.h"
 #include "editor/lookandfeel/LookAndFeels.h"
 #include "editor/popups/FxModulePopup.h"
+#include "editor/presets/PresetManager.h"
 #include "editor/widgets/HoverTextHost.h"
 #include "editor/widgets/HoverableLabel.h"
 #include "editor/widgets/HoverableSlider.h"
@@ -80,6 +82,61 @@ public:
     // The page the slot knobs are bound to, 0 before the first binding.
     int getBoundPage() const noexcept { return boundPage; }
 
+    // Opens the module popup for a slot (0 to 2) of the current page, as its gear button does.
+    void openModulePopup (int slot);
+
+    //==============================================================================
+    // The preset bar: the burger menu, the save button, the preset box and the two arrows.
+
+    // Items of the preset box: "Load Custom Preset...", a separator, then the factory presets
+    // from this ID on, in order.
+    static constexpr int loadCustomPresetItemId = 1;
+    static constexpr int firstFactoryPresetItemId = 2;
+
+    // Items of the burger menu.
+    enum PresetMenuItem
+    {
+        resetItem = 1,
+        savePresetItem = 2,
+        loadPresetItem = 3,
+        manualItem = 4,
+        helpItem = 5
+    };
+
+    // The box shows the preset manager's name, which selects the item of that text, if any,
+    // without a change notification.
+    void updatePresetBoxText();
+    void selectPreviousPreset();
+    void selectNextPreset();
+    void presetBoxChanged();
+    void showPresetMenu();
+    void handleMenuResult (int itemId);
+
+    // Every parameter to its default at once (the page too, which is bound again); the box shows
+    // "Default".
+    void resetToDefaults();
+
+    // The load and save dialogs, starting in the user's Documents folder. One at a time: a new
+    // request closes a dialog still open.
+    void showSavePresetChooser();
+    void showLoadPresetChooser();
+
+    // The dialogs' completions, with the file chosen (none when the dialog was cancelled). Each
+    // ends by closing its dialog.
+    void loadPresetFile (const juce::File& chosen);
+    void savePresetFile (const juce::File& chosen);
+
+    juce::PopupMenu createPresetMenu();
+    juce::PopupMenu::Options presetMenuOptions();
+
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+    bool isPresetDialogOpen() const noexcept { return presetChooser != nullptr; }
+    // The question or warning a save is showing, if any.
+    juce::AlertWindow* getPresetAlert() const noexcept { return presetAlert.get(); }
+
+    // Where "Manual" and "Help" look for the page and how they show it.
+    ManualOpener& getManualOpener() noexcept { return manualOpener; }
+
 private:
     void initialiseControls();
     void addParameterListeners();
@@ -102,9 +159,17 @@ private:
     void applySyncRule (TimePair pair, bool synced, bool includeKnobs);
     void applySyncRules (bool includeKnobs); // both pairs, from the sync parameters (above 0.5 is on)
     void turnPage (int step);
-    void openModulePopup (int slot);
     void openAiGenPopup();
     void showPopup (juce::Component& popup);
+
+    void launchPresetChooser (const juce::String& title, int flags,
+                              void (QNRivetfallAudioProcessorEditor::*completion) (const juce::File&));
+    void askToReplacePreset (const juce::File& chosen);
+    void showPresetNotSaved (const juce::File& chosen);
+    // Shows a question or warning over the editor, owned by it; onResult gets the button's result
+    // unless the editor is gone by then.
+    void showPresetAlert (std::unique_ptr<juce::AlertWindow> alert,
+                          std::function<void (QNRivetfallAudioProcessorEditor&, int)> onResult);
 
     // Groups of controls that are treated alike (hidden, shown, released) in the order the
     // editor lists them; a slot's two knobs come together, value knob first.
@@ -176,6 +241,17 @@ private:
     juce::TextButton burgerButton, savePresetButton;
     juce::ComboBox presetBox;
     juce::TextButton previousPresetButton, nextPresetButton;
+
+    std::unique_ptr<PresetManager> presetManager;
+
+    // The dialog open for a load or save, and a save's question or warning. Both are the
+    // editor's, so neither outlives it: destroying the chooser drops its completion and closes its
+    // dialog, destroying the alert closes it. The burger menu, which the framework owns, is
+    // dismissed when the editor goes while it is open.
+    std::unique_ptr<juce::FileChooser> presetChooser;
+    std::unique_ptr<juce::AlertWindow> presetAlert;
+    bool presetMenuShowing = false;
+    ManualOpener manualOpener;
 
     std::unique_ptr<PolledSliderAttachment> stutterTimeFreeAttachment, stutterTimeBpmAttachment,
         refreshTimeFreeAttachment, refreshTimeBpmAttachment, inputAttachment, mixAttachment, outputAttachment;

@@ -1,7 +1,7 @@
 // Writes a PNG picture of the plug-in's window, made in this process from the library: a way to
-// look at the editor at any size and page without a DAW. Optionally a stretch of the demo drum
-// loop is played through the processor first, so the meters and progress bars show something.
-// Errors print one line and exit with status 2.
+// look at the editor at any size and page without a DAW, with a slot's module settings open if
+// asked. Optionally a stretch of the demo drum loop is played through the processor first, so the
+// meters and progress bars show something. Errors print one line and exit with status 2.
 
 #include "ConsoleTool.h"
 #include "ParameterText.h"
@@ -22,7 +22,7 @@ constexpr int blockSize = 512;
 constexpr double bpm = 120.0;
 
 const char* const usage = "usage: rivetfall_snapshot --out FILE.png [--size WxH] [--page N] [--set ID=VALUE]...\n"
-                          "                          [--audio MS]";
+                          "                          [--audio MS] [--popup SLOT]";
 
 struct Options
 {
@@ -32,6 +32,7 @@ struct Options
     juce::String page;
     juce::StringArray assignments;
     double audioMilliseconds = 0.0;
+    int popupSlot = -1; // none
 };
 
 double parseNumber (const juce::String& flag, const juce::String& text, double minimum, double maximum)
@@ -73,6 +74,14 @@ Options parseOptions (const juce::StringArray& args)
             options.assignments.add (next());
         else if (flag == "--audio")
             options.audioMilliseconds = parseNumber (flag, next(), 0.0, 60000.0);
+        else if (flag == "--popup")
+        {
+            const auto text = next();
+            const auto slot = parseNumber (flag, text, 0.0, 2.0);
+            if (slot != std::floor (slot))
+                throw UsageError { "--popup: a slot is 0, 1 or 2: \"" + text + "\"" };
+            options.popupSlot = (int) slot;
+        }
         else if (flag == "--help" || flag == "-h")
             throw UsageError { usage };
         else
@@ -174,6 +183,24 @@ int run (const juce::StringArray& args)
     for (int tick = 0; tick < 3; ++tick)
         window->timerCallback();
 
+    juce::String popupDescription;
+    if (options.popupSlot >= 0)
+    {
+        auto* popup = dynamic_cast<FxModulePopup*> (window->findChildWithID ("fxModulePopup"));
+        if (popup == nullptr)
+            throw UsageError { "the window has no module popup" };
+
+        window->openModulePopup (options.popupSlot);
+
+        // The value texts follow their controls on a timer of their own; here they are filled at
+        // once.
+        for (int row = 0; row < popup->getNumRows(); ++row)
+            popup->getRowValueLabel (row)->updateText();
+
+        popupDescription = ", popup for slot " + juce::String (options.popupSlot) + " (" +
+                           popup->getModuleName (options.popupSlot) + ")";
+    }
+
     const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
 
     const juce::File file (options.outputPath);
@@ -183,7 +210,8 @@ int run (const juce::StringArray& args)
         throw UsageError { "cannot write \"" + options.outputPath + "\"" };
 
     std::cout << file.getFullPathName() << ": " << picture.getWidth() << " x " << picture.getHeight() << ", page "
-              << juce::roundToInt (processor.apvts.getRawParameterValue ("pageNum")->load()) << std::endl;
+              << juce::roundToInt (processor.apvts.getRawParameterValue ("pageNum")->load()) << popupDescription
+              << std::endl;
 
     editor.reset();
     return 0;

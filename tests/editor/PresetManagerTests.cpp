@@ -40,9 +40,8 @@ class Presets : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("rivetfall-presets-" + juce::String::toHexString (juce::Random().nextInt64()));
-        ASSERT_TRUE (folder.createDirectory());
+        folder = testsupport::makeTemporaryFolder ("rivetfall-presets-");
+        ASSERT_TRUE (folder.isDirectory());
     }
 
     void TearDown() override { folder.deleteRecursively(); }

@@ -35,6 +35,14 @@ std::vector<float> allParameterValues (const juce::AudioProcessorValueTreeState&
     return values;
 }
 
+juce::File makeTemporaryFolder (const juce::String& prefix)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getChildFile (prefix + juce::String::toHexString (juce::Random().nextInt64()));
+    folder.createDirectory();
+    return folder;
+}
+
 void expectEveryParameterSaved (const juce::XmlElement& state)
 {
     EXPECT_EQ (state.getTagName(), "PARAMETERS");

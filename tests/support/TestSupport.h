@@ -49,6 +49,10 @@ void setParameter (juce::AudioProcessorValueTreeState& state, const juce::String
 // Every parameter's value in its own units, in layout order.
 std::vector<float> allParameterValues (const juce::AudioProcessorValueTreeState& state);
 
+// A new, empty folder under the system's temporary folder, its name the prefix and a random
+// part; the caller deletes it.
+juce::File makeTemporaryFolder (const juce::String& prefix);
+
 // Checks that a saved state holds the parameter state: a "PARAMETERS" root with exactly one
 // "PARAM" child, with a value, for each of the 277 parameter IDs.
 void expectEveryParameterSaved (const juce::XmlElement& state);

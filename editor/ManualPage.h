@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+// The user manual: one HTML page shipped with the plug-in, inside the VST3 bundle's
+// Contents/Resources folder and beside the Standalone app. The burger menu's "Manual" opens it
+// in the default browser, "Help" at its troubleshooting section.
+namespace ManualPage
+{
+constexpr const char* fileName = "Rivetfall-Manual.html";
+constexpr const char* troubleshootingAnchor = "troubleshooting";
+
+// The page for the plug-in binary at this path: in the Resources folder beside the folder that
+// holds the binary (a VST3 bundle's Contents/<architecture>/ folder, or an app bundle's
+// Contents/MacOS/), else beside the binary. None when neither holds it.
+juce::File findFor (const juce::File& pluginBinary);
+
+// The page's address, at an anchor when one is given.
+juce::URL addressOf (const juce::File& page, const juce::String& anchor = {});
+} // namespace ManualPage
+
+// How the editor opens the manual. The plug-in's own binary is the shared library inside the
+// VST3 bundle when a host loaded it, or the Standalone executable: the framework's
+// currentExecutableFile names the module this code is linked into, not the host's program.
+struct ManualOpener
+{
+    juce::File pluginBinary = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    std::function<bool (const juce::URL&)> launch = [] (const juce::URL& url) { return url.launchInDefaultBrowser(); };
+
+    // Shows the page (at the anchor, if any). Nothing happens when the page can't be found or no
+    // browser starts; false then.
+    bool open (const juce::String& anchor = {}) const;
+};
