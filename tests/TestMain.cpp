@@ -17,6 +17,7 @@ namespace
 void createWindowManagerAtoms()
 {
 #if JUCE_LINUX
+    using InitThreads = int (*)();
     using OpenDisplay = void* (*) (const char*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
 
@@ -24,10 +25,14 @@ void createWindowManagerAtoms()
     if (x11 == nullptr)
         return;
 
+    const auto initThreads = reinterpret_cast<InitThreads> (dlsym (x11, "XInitThreads"));
     const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
     const auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
-    if (openDisplay == nullptr || internAtom == nullptr)
+    if (initThreads == nullptr || openDisplay == nullptr || internAtom == nullptr)
         return;
+
+    // First, as the framework does: Xlib is used from more than one thread.
+    initThreads();
 
     static void* const display = openDisplay (nullptr);
     if (display == nullptr)
