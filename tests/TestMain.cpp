@@ -10,10 +10,11 @@ namespace
 // The framework looks up the window manager's atoms (WM_PROTOCOLS, WM_STATE, ...) only if the X
 // server already knows them, then writes and reads window properties under them without checking
 // that it found them. Every desktop's window manager makes them; a bare virtual display has none
-// until some client does, and the first window the framework puts on the desktop (a file dialog,
-// a menu, an alert) ends the process with BadAtom. Here a connection of the tests' own makes them
-// before the framework connects, and stays open: the server forgets its atoms once its last
-// client has left.
+// until some client does. An application made with the framework ignores the X errors that
+// follow, but this program is none, so Xlib's default handler would end it with BadAtom at the
+// first window put on the desktop (a file dialog, a menu, an alert). Here a connection of the
+// tests' own makes the atoms before the framework connects, and stays open: the server forgets
+// its atoms once its last client has left.
 void createWindowManagerAtoms()
 {
 #if JUCE_LINUX
