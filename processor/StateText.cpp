@@ -1,7 +1,19 @@
 #include "processor/StateText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
+
+namespace
+{
+bool containsIgnoringCase (std::string_view text, std::string_view part)
+{
+    return std::search (text.begin(), text.end(), part.begin(), part.end(),
+                        [] (char a, char b)
+                        { return std::tolower ((unsigned char) a) == std::tolower ((unsigned char) b); }) != text.end();
+}
+} // namespace
 
 std::unique_ptr<juce::XmlElement> parseStateText (const char* text, int numBytes)
 {
@@ -22,7 +34,8 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* text, int numBytes
         rest.remove_prefix (declarationEnd + 2);
     }
 
-    if (rest.find ("<?") != std::string_view::npos)
+    if (rest.find ("<?") != std::string_view::npos || containsIgnoringCase (whole, "<!DOCTYPE") ||
+        containsIgnoringCase (whole, "<!ENTITY"))
         return nullptr;
 
     return juce::parseXML (juce::String::fromUTF8 (whole.data(), (int) whole.size()));

@@ -25,6 +25,11 @@ TEST (StateText, ParsesWhatThePlugInWritesAndRefusesWhatTheParserCannotTake)
         // The framework's parser never returns from this one.
         { "processing instruction before text in an element", declaration + "<PARAMETERS><?x?>a</PARAMETERS>", false },
         { "processing instruction before the root", declaration + "<?x?>" + root, false },
+        // The framework's parser expands this entity into itself until the stack overflows.
+        { "entity that refers to itself",
+          declaration + "<!DOCTYPE PARAMETERS [<!ENTITY a \"&xa;\">]><PARAMETERS a=\"&a;\"/>", false },
+        { "document type in lower case", "<!doctype PARAMETERS>" + root, false },
+        { "entity declared outside a document type", "<!ENTITY a \"25\">" + root, false },
         { "unterminated declaration", "<?xml version=\"1.0\"" + root, false },
         { "not XML", "this is not xml <<<", false },
     };

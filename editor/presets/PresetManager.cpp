@@ -1,7 +1,9 @@
 #include "editor/presets/PresetManager.h"
 
 #include "processor/ParameterAccess.h"
+#include "processor/StateText.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -9,10 +11,10 @@ namespace
 {
 const juce::String defaultPresetName { "Default" };
 
-// The text of a file that may be a preset: at most maxFileSize bytes of UTF-8 (a leading byte
-// order mark aside) with no zero bytes. Nothing otherwise: a UTF-16 file, a binary file or one
-// that grew past the limit while being read.
-std::optional<juce::String> readPresetText (const juce::File& file)
+// The bytes of a file that may be a preset: at most maxFileSize bytes (a leading UTF-8 byte order
+// mark left off) with no zero bytes. Nothing otherwise: a UTF-16 file, a binary file or one that
+// grew past the limit while being read. (Whether they are UTF-8 is the parser's check.)
+std::optional<juce::MemoryBlock> readPresetBytes (const juce::File& file)
 {
     if (! file.existsAsFile() || file.getSize() > PresetManager::maxFileSize)
         return std::nullopt;
@@ -26,34 +28,14 @@ std::optional<juce::String> readPresetText (const juce::File& file)
     if (static_cast<juce::int64> (bytes.getSize()) > PresetManager::maxFileSize)
         return std::nullopt;
 
-    auto* data = static_cast<const char*> (bytes.getData());
-    auto size = static_cast<int> (bytes.getSize());
+    if (bytes.getSize() >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes.getData()))
+        bytes.removeSection (0, 3);
 
-    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
-    {
-        data += 3;
-        size -= 3;
-    }
-
-    for (int i = 0; i < size; ++i)
-        if (data[i] == 0)
-            return std::nullopt;
-
-    if (! juce::CharPointer_UTF8::isValidString (data, size))
+    const auto* data = static_cast<const char*> (bytes.getData());
+    if (std::find (data, data + bytes.getSize(), '\0') != data + bytes.getSize())
         return std::nullopt;
 
-    return juce::String::fromUTF8 (data, size);
-}
-
-// The root element of a preset file's text. A document type declaration is refused outright:
-// preset files never carry one, and the parser would otherwise read the entities it declares
-// (internal ones expanding into the values; external ones naming other files).
-std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
-{
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return nullptr;
-
-    return juce::parseXML (text);
+    return bytes;
 }
 } // namespace
 
@@ -117,11 +99,12 @@ bool PresetManager::loadPresetFromFile (const juce::File& file)
     if (! hasPresetExtension (file))
         return false;
 
-    const auto text = readPresetText (file);
-    if (! text)
+    const auto bytes = readPresetBytes (file);
+    if (! bytes)
         return false;
 
-    const auto xml = parsePresetText (*text);
+    // Parsed as a saved state's text is: the same XML, refused for the same faults.
+    const auto xml = parseStateText (static_cast<const char*> (bytes->getData()), static_cast<int> (bytes->getSize()));
     if (xml == nullptr || ! restoreParameterState (processor.apvts, *xml))
         return false;
 

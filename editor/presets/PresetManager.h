@@ -52,7 +52,8 @@ public:
     // Loads a preset file and takes its name (without extension). False, with values, name and
     // index unchanged, for a file that does not exist, is a directory, lacks the extension
     // (letter case aside), is larger than maxFileSize, is not UTF-8 text, declares a document
-    // type, is not well-formed XML or whose root is not "PARAMETERS" (letter case aside).
+    // type, holds a processing instruction after the XML declaration (as a saved state may not),
+    // is not well-formed XML or whose root is not "PARAMETERS" (letter case aside).
     // Entries that are not finite numbers leave their parameters as they are; values out of
     // range are clamped.
     bool loadPresetFromFile (const juce::File& file);

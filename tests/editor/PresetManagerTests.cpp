@@ -333,6 +333,21 @@ TEST_F (Presets, FilesThatAreNotPresetsChangeNothing)
         { "external document type",
           writeText ("Typed.rf2p", presetText ("<PARAM id=\"mix\" value=\"&quarter;\"/>", "PARAMETERS",
                                                "<!DOCTYPE PARAMETERS SYSTEM \"entities.dtd\">\r\n")) },
+        // The framework's parser never returns from the first of these, and reads past the end
+        // of the text on the last: they are refused as a saved state's text is.
+        { "processing instruction before text inside the root",
+          writeText ("Instruction.rf2p", presetText ("<?x?>a" + telltaleEntries)) },
+        { "processing instruction before the root",
+          writeText ("Leading.rf2p", "<?xml version=\"1.0\"?><?x?>" +
+                                         presetText (telltaleEntries).fromFirstOccurrenceOf ("?>", false, false)) },
+        { "a lead byte at the end without its continuation",
+          [this]
+          {
+              juce::MemoryOutputStream out;
+              out << presetText (telltaleEntries).trimEnd();
+              out.writeByte ((char) 0xc3);
+              return writeBytes ("Cut Short.rf2p", out.getMemoryBlock());
+          }() },
     };
 
     for (const auto& c : cases)
