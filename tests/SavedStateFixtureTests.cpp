@@ -1,10 +1,15 @@
-// A state saved by the 2.2.2 build, kept as a file: hosts keep such blocks in their projects for
-// years, so every later build must read it back to the same values.
+// A state and a preset file saved by the 2.2.2 build, kept as files: hosts keep such blocks in
+// their projects for years and users keep their presets as long, so every later build must read
+// them back to the same values.
 //
-// The fixture was written through the built VST3 bundle by the render tool, with
+// The state was written through the built VST3 bundle by the render tool, with
 // `--set ID=VALUE --state-out FILE` for every parameter and the value fixtureValue gives below.
+// The preset was written by PresetManager::savePresetToFile after every parameter was set to the
+// same value through setParameterInUnits.
 
+#include "editor/presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -92,4 +97,42 @@ TEST (SavedStateFixture, TheEngineHearsTheRestoredValues)
         EXPECT_TRUE (processor.getEngine().isModuleActive ((ModuleId) m)) << moduleName ((ModuleId) m);
 
     EXPECT_NEAR (processor.getMixPercent(), fixtureValue (parameterTable()[ParamIndex::mix], ParamIndex::mix), 1.0e-3);
+}
+
+TEST (SavedPresetFixture, LoadsEveryParameterOfA222Preset)
+{
+    const auto file = fixtures.getChildFile ("preset-2.2.2-every-parameter-moved.rf2p");
+    QNRivetfallAudioProcessor processor;
+    PresetManager presets (processor);
+    ASSERT_TRUE (presets.loadPresetFromFile (file));
+    EXPECT_EQ (presets.getCurrentPresetName(), "preset-2.2.2-every-parameter-moved");
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& info = parameterTable()[(size_t) i];
+        const auto expected = fixtureValue (info, i);
+        EXPECT_NEAR (processor.apvts.getRawParameterValue (info.id)->load(), expected, tolerance (info, expected))
+            << info.id;
+    }
+
+    for (int m = 0; m < numModules; ++m)
+        EXPECT_TRUE (processor.getEngine().isModuleActive ((ModuleId) m)) << moduleName ((ModuleId) m);
+}
+
+// The file's form, as preset files are written: the XML declaration, CR LF line ends, and the
+// root holding one entry per parameter.
+TEST (SavedPresetFixture, KeepsThePresetFileForm)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (fixtures.getChildFile ("preset-2.2.2-every-parameter-moved.rf2p").loadFileAsData (bytes));
+    const auto text = bytes.toString();
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    for (int i = 0; i < text.length(); ++i)
+        if (text[i] == '\n')
+            ASSERT_TRUE (i > 0 && text[i - 1] == '\r') << "line feed without carriage return at " << i;
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    testsupport::expectEveryParameterSaved (*xml);
 }
