@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every system package the build, the tests, the benchmark and the fuzzing build
-# (clang with libFuzzer, scripts/fuzz.sh) need.
+# (clang with libFuzzer, scripts/fuzz.sh) need. The tests click and look at the virtual display
+# through Xlib and its XTest extension.
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -8,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   juce-modules-source
   libgtest-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libx11-dev libxtst-dev
   clang libclang-rt-14-dev llvm-14
 )
 

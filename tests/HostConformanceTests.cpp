@@ -4,6 +4,8 @@
 // threads at once. Everything random is drawn from one seed per test, printed with any failure;
 // RIVETFALL_SEED=n in the environment repeats a run.
 
+#include "editor/DesignLayout.h"
+#include "support/ScreenUser.h"
 #include "support/TestSupport.h"
 
 #include "../tools/PluginHosting.h"
@@ -262,16 +264,18 @@ protected:
         return true;
     }
 
-    // A host's threads at once: an audio thread processes 300 blocks of random lengths (the
+    // A host's threads at once: an audio thread processes blocks of random lengths (the
     // transport stopping now and then), an automation thread moves random parameters until the
     // audio is done, and this thread, the message thread, calls messageThreadWork over and over
-    // meanwhile. Returns the number of unclean blocks.
+    // meanwhile, at least messageThreadRounds times; the audio goes on for at least 300 blocks
+    // and until the last call returns. Returns the number of unclean blocks.
     int playWithAutomation (juce::AudioProcessor& processor,
                             const juce::Array<juce::AudioProcessorParameter*>& parameters, SetBy setBy, int maxBlock,
-                            const std::function<void()>& messageThreadWork)
+                            const std::function<void()>& messageThreadWork, int messageThreadRounds = 1)
     {
-        std::atomic<bool> processing { true };
-        std::atomic<int> uncleanBlocks { 0 };
+        constexpr int minimumBlocks = 300;
+        std::atomic<bool> processing { true }, messageThreadDone { false };
+        std::atomic<int> blocksDone { 0 }, uncleanBlocks { 0 };
         const auto audioSeed = random.nextInt64();
         const auto automationSeed = random.nextInt64();
 
@@ -282,7 +286,7 @@ protected:
                 BlockSource source (processor.getTotalNumOutputChannels(), audioSeed);
                 juce::MidiBuffer midi;
 
-                for (int b = 0; b < 300; ++b)
+                for (int b = 0; b < minimumBlocks || ! messageThreadDone; ++b)
                 {
                     // While the transport stops, the framework's VST3 controller passes the
                     // changes it receives straight on to the plug-in.
@@ -293,6 +297,7 @@ protected:
                     playHead.timeInSamples += length;
                     if (! cleanOutput (block))
                         ++uncleanBlocks;
+                    ++blocksDone;
                 }
 
                 processing = false;
@@ -315,9 +320,10 @@ protected:
                 }
             });
 
-        while (processing)
+        for (int round = 0; round < messageThreadRounds || blocksDone < minimumBlocks; ++round)
             messageThreadWork();
 
+        messageThreadDone = true;
         audio.join();
         automation.join();
         return uncleanBlocks;
@@ -553,6 +559,82 @@ TEST_F (HostConformance, ConcurrentAutomationAndStateReadsDuringProcessing)
     EXPECT_EQ (uncleanBlocks, 0);
     EXPECT_GT (reads, 0);
     EXPECT_EQ (incomplete, 0);
+    plugin->releaseResources();
+}
+
+//==============================================================================
+// A host opens and closes the plug-in's window again and again while its audio thread processes
+// and an automation thread moves parameters: the hosted instance's own editor, which asks the
+// bundle for its view and embeds the plug-in's window in a window on the display. In most rounds
+// a user clicks the AI GEN button or a module's gear first, and the window closes with that
+// popup open. The plug-in's window belongs to the bundle's own copy of the framework, so the
+// clicks and the check that a popup opened go through the display, as a user's would.
+TEST_F (HostConformance, ConcurrentEditorOpeningAndClosingDuringProcessing)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto parameters = hosting::pluginParameters (*plugin);
+    constexpr int maxBlock = 512;
+    plugin->prepareToPlay (48000.0, maxBlock);
+    setRandomValues (parameters, random);
+
+    ScreenUser user;
+    ASSERT_TRUE (user.isAvailable()) << "no display that takes faked input";
+    const XErrorCounter xErrors;
+
+    auto* messageManager = juce::MessageManager::getInstance();
+    auto waitFor = [messageManager] (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 3000 && ! condition(); waited += 10)
+            messageManager->runDispatchLoopUntil (10);
+        return condition();
+    };
+
+    // The popups' light panels cover this band across the middle of the window, where the main
+    // page is dark.
+    const auto band = MainPageLayout::aiGenButton.toRectangle().withX (200.0f).withWidth (400.0f).withY (140.0f);
+
+    constexpr int rounds = 12;
+    int round = 0, sized = 0, popupsClicked = 0, popupsSeen = 0;
+    const auto uncleanBlocks = playWithAutomation (
+        *plugin, parameters, SetBy::host, maxBlock,
+        [&]
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+
+            // The host's window takes the size of the plug-in's view once the view is attached.
+            if (waitFor ([&] { return editor->getWidth() == 800 && editor->getHeight() == 600; }))
+                ++sized;
+            messageManager->runDispatchLoopUntil (50);
+
+            const auto origin = editor->getScreenPosition();
+            auto onScreen = [origin] (juce::Rectangle<float> designArea) { return designArea.toNearestInt() + origin; };
+
+            if (round % 4 != 0)
+            {
+                const auto button =
+                    round % 4 == 1 ? MainPageLayout::aiGenButton : MainPageLayout::gearButtons[(size_t) (round % 3)];
+                const auto mainPage = user.meanBrightness (onScreen (band));
+                user.click (onScreen (button.toRectangle()).getCentre());
+                ++popupsClicked;
+                if (waitFor ([&] { return user.meanBrightness (onScreen (band)) > mainPage + 0.3; }))
+                    ++popupsSeen;
+            }
+
+            editor.reset();
+            messageManager->runDispatchLoopUntil (20);
+            ++round;
+        },
+        rounds);
+
+    EXPECT_EQ (uncleanBlocks, 0);
+    EXPECT_EQ (round, rounds);
+    EXPECT_EQ (sized, round);
+    EXPECT_EQ (popupsSeen, popupsClicked);
+    EXPECT_EQ (xErrors.count(), 0);
     plugin->releaseResources();
 }
 
