@@ -569,7 +569,7 @@ TEST_F (HostConformance, ConcurrentAutomationAndStateReadsDuringProcessing)
 // a user clicks the AI GEN button or a module's gear first, and the window closes with that
 // popup open. The plug-in's window belongs to the bundle's own copy of the framework, so the
 // clicks and the check that a popup opened go through the display, as a user's would.
-TEST_F (HostConformance, ConcurrentEditorOpeningAndClosingDuringProcessing)
+TEST_F (HostConformance, ConcurrentEditorOpeningAndClosingOnScreen)
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
