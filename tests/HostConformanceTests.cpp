@@ -225,6 +225,19 @@ protected:
     FakePlayHead playHead;
     int blocksChanged = 0;
 
+    // Loaded, prepared at 48 kHz for blocks up to maxBlock, and every parameter at a random
+    // value: ready for a host's threads.
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared (int maxBlock)
+    {
+        auto plugin = load();
+        if (plugin != nullptr)
+        {
+            plugin->prepareToPlay (48000.0, maxBlock);
+            setRandomValues (hosting::pluginParameters (*plugin), random);
+        }
+        return plugin;
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> load()
     {
         juce::String error;
@@ -537,12 +550,10 @@ TEST_F (HostConformance, StatesWithRandomValuesRestoreExactly)
 // parameters, and the message thread reads the state (the framework's host reads it there only).
 TEST_F (HostConformance, ConcurrentAutomationAndStateReadsDuringProcessing)
 {
-    auto plugin = load();
+    constexpr int maxBlock = 512;
+    auto plugin = loadPrepared (maxBlock);
     ASSERT_NE (plugin, nullptr);
     const auto parameters = hosting::pluginParameters (*plugin);
-    constexpr int maxBlock = 512;
-    plugin->prepareToPlay (48000.0, maxBlock);
-    setRandomValues (parameters, random);
 
     int reads = 0, incomplete = 0;
     const auto uncleanBlocks = playWithAutomation (*plugin, parameters, SetBy::host, maxBlock,
@@ -571,12 +582,10 @@ TEST_F (HostConformance, ConcurrentAutomationAndStateReadsDuringProcessing)
 // clicks and the check that a popup opened go through the display, as a user's would.
 TEST_F (HostConformance, ConcurrentEditorOpeningAndClosingOnScreen)
 {
-    auto plugin = load();
+    constexpr int maxBlock = 512;
+    auto plugin = loadPrepared (maxBlock);
     ASSERT_NE (plugin, nullptr);
     const auto parameters = hosting::pluginParameters (*plugin);
-    constexpr int maxBlock = 512;
-    plugin->prepareToPlay (48000.0, maxBlock);
-    setRandomValues (parameters, random);
 
     ScreenUser user;
     ASSERT_TRUE (user.isAvailable()) << "no display that takes faked input";

@@ -2,32 +2,16 @@
 
 #include "processor/PluginProcessor.h"
 
+// The benchmarks' playing transport; the tests' fake play head lives in support code that needs
+// GoogleTest, which the fuzz programs do not link.
+#include "bench/BenchSupport.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace fuzzsupport
 {
-namespace
-{
-// A transport that plays at 120 BPM from where the blocks have got to. (The tests' fake play
-// head lives in support code that needs GoogleTest, which the fuzz programs do not link.)
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setTimeInSamples (timeInSamples);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    juce::int64 timeInSamples = 0;
-};
-} // namespace
-
 void fail (const char* what)
 {
     std::fprintf (stderr, "fuzz target: %s\n", what);
@@ -69,7 +53,7 @@ void checkPlaysFiniteAudio (QNRivetfallAudioProcessor& processor)
                 block.setSample (ch, i, 2.0f * random.nextFloat() - 1.0f);
 
         processor.processBlock (block, midi);
-        head.timeInSamples += length;
+        head.position += length;
 
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < length; ++i)
