@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace testsupport;
 
 namespace
@@ -59,6 +61,27 @@ std::vector<float> runChannelZero (ProcessorHarness& harness, const std::vector<
         harness.process (block);
         for (int i = 0; i < length; ++i)
             out[start + (size_t) i] = block.getSample (0, i);
+    }
+    return out;
+}
+
+// Runs two signals through the harness in blocks, one per channel; returns both channels.
+std::array<std::vector<float>, 2> runStereo (ProcessorHarness& harness, const std::array<std::vector<float>, 2>& x)
+{
+    std::array<std::vector<float>, 2> out { std::vector<float> (x[0].size()), std::vector<float> (x[0].size()) };
+    for (size_t start = 0; start < x[0].size(); start += (size_t) harness.blockSize)
+    {
+        const auto length = (int) std::min ((size_t) harness.blockSize, x[0].size() - start);
+        juce::AudioBuffer<float> block (2, length);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                block.setSample (ch, i, x[(size_t) ch][start + (size_t) i]);
+
+        harness.process (block);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                out[(size_t) ch][start + (size_t) i] = block.getSample (ch, i);
     }
     return out;
 }
@@ -138,6 +161,31 @@ TEST (EngineTiming, RecordsThenRepeatsTheSliceWithEdgeFades)
 
         for (int n = 0; n < (int) x.size(); ++n)
             ASSERT_NEAR (y[(size_t) n], expectedOutput (x, n, S, R, L), 2.0e-6) << "sample " << n;
+    }
+}
+
+// Each channel records and repeats its own slice, so a stereo image survives the repetition:
+// the two channels carry unrelated signals here, and each is checked against its own input.
+TEST (EngineTiming, EachChannelRepeatsItsOwnSlice)
+{
+    for (const auto rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        ProcessorHarness harness (rate, 512);
+        const auto S = (int) (0.375 * rate), R = (int) (0.5 * rate), L = (int) (0.015 * rate);
+        const auto length = 2 * R + 3000;
+
+        std::array<std::vector<float>, 2> x { testSignal (length), std::vector<float> ((size_t) length) };
+        for (int n = 0; n < length; ++n)
+            x[1][(size_t) n] =
+                0.6f * (float) std::sin (2.0 * 3.141592653589793 * n / 97.3) + (n % 5 == 0 ? 0.2f : -0.1f);
+
+        const auto y = runStereo (harness, x);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 0; n < length; ++n)
+                ASSERT_NEAR (y[(size_t) ch][(size_t) n], expectedOutput (x[(size_t) ch], n, S, R, L), 2.0e-6)
+                    << "channel " << ch << ", sample " << n;
     }
 }
 

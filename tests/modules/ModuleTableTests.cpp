@@ -1,0 +1,419 @@
+// Rules every one of the 24 modules follows, checked in one table over all of them.
+
+#include "support/ModuleAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace moduletest;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+// A slice of 4000 samples in a cycle of 16000: a quarter of either is an exact float fraction.
+constexpr int sliceLength = 4000;
+constexpr int cycleLength = 16000;
+
+struct Setup
+{
+    const char* id;
+    float value;
+};
+
+// Each module doing clearly audible work, with steady settings.
+std::vector<Setup> workingSetup (ModuleId module)
+{
+    switch (module)
+    {
+        case ModuleId::gate:
+            return { { "gateMix", 100 }, { "gateThreshold", -20 }, { "gateAttack", 1 }, { "gateRelease", 5 } };
+        case ModuleId::sidechain:
+            return { { "sidechainMix", 100 }, { "sidechainVol", -6 }, { "sidechainShape", 4 } };
+        case ModuleId::fade:
+            return { { "fadeMix", 100 }, { "fadeVol", -6 }, { "fadeCurve", 1 } };
+        case ModuleId::lopass:
+            return { { "lopassMix", 100 }, { "lopassFreq", 1000 }, { "lopassQ", 2 }, { "lopassSlope", 2 } };
+        case ModuleId::hipass:
+            return { { "hipassMix", 100 }, { "hipassFreq", 1000 }, { "hipassQ", 2 }, { "hipassSlope", 2 } };
+        case ModuleId::telephone:
+            return { { "telephoneMix", 100 } };
+        case ModuleId::saturation:
+            return { { "saturationMix", 100 }, { "saturationDrive", 50 }, { "saturationWarmth", 50 } };
+        case ModuleId::distortion:
+            return { { "distortionMix", 100 }, { "distortionDrive", 50 }, { "distortionTone", 50 } };
+        case ModuleId::exciter:
+            return { { "exciterMix", 100 }, { "exciterFreq", 3000 } };
+        case ModuleId::bitcrusher:
+            return { { "bitcrusherMix", 100 }, { "bitcrusherBit", 6 } };
+        case ModuleId::lofi:
+            return { { "lofiMix", 100 }, { "lofiDegrade", 60 } };
+        case ModuleId::vinyl:
+            return { { "vinylMix", 100 }, { "vinylAge", 50 } };
+        case ModuleId::vibrato:
+            return { { "vibratoMix", 100 }, { "vibratoDepth", 50 }, { "vibratoRate", 3 } };
+        case ModuleId::tremolo:
+            return { { "tremoloMix", 100 } };
+        case ModuleId::tapesim:
+            return { { "tapesimMix", 100 } };
+        case ModuleId::chorus:
+            return { { "chorusMix", 100 } };
+        case ModuleId::flanger:
+            return { { "flangerMix", 100 }, { "flangerFeedback", 0.5f } };
+        case ModuleId::phaser:
+            return { { "phaserMix", 100 } };
+        case ModuleId::deesser:
+            return { { "deesserMix", 100 }, { "deesserThreshold", -40 }, { "deesserFreq", 4000 } };
+        case ModuleId::delay:
+            return { { "delayMix", 100 }, { "delayTime", 20 }, { "delayFeedback", 0.5f } };
+        case ModuleId::reverb:
+            return { { "reverbMix", 100 } };
+        case ModuleId::spread:
+            return { { "spreadMix", 100 }, { "spreadWidth", 50 } };
+        case ModuleId::compressor:
+            return { { "compressorMix", 100 }, { "compressorThreshold", -30 } };
+        case ModuleId::limiter:
+            return { { "limiterMix", 100 }, { "limiterThreshold", -12 } };
+    }
+
+    return {};
+}
+
+// Which period each module's follow choice "Refresh" selects, as its own rules state it.
+bool refreshItemFollowsSlice (ModuleId module)
+{
+    switch (module)
+    {
+        case ModuleId::gate:
+        case ModuleId::telephone:
+        case ModuleId::saturation:
+        case ModuleId::distortion:
+        case ModuleId::exciter:
+        case ModuleId::vibrato:
+        case ModuleId::tremolo:
+        case ModuleId::tapesim:
+        case ModuleId::flanger:
+        case ModuleId::delay:
+        case ModuleId::reverb:
+            return true;
+        case ModuleId::sidechain:
+        case ModuleId::fade:
+        case ModuleId::lopass:
+        case ModuleId::hipass:
+        case ModuleId::bitcrusher:
+        case ModuleId::lofi:
+        case ModuleId::vinyl:
+        case ModuleId::chorus:
+        case ModuleId::phaser:
+        case ModuleId::deesser:
+        case ModuleId::spread:
+        case ModuleId::compressor:
+        case ModuleId::limiter:
+            return false;
+    }
+
+    return false;
+}
+
+ModuleId moduleOf (const char* id)
+{
+    return static_cast<ModuleId> (parameterTable()[(size_t) parameterIndexOf (id)].module);
+}
+
+std::vector<float> noiseSignal (int length, float amplitude, juce::int64 seed)
+{
+    juce::Random random (seed);
+    std::vector<float> signal ((size_t) length);
+    for (auto& x : signal)
+        x = amplitude * (2.0f * random.nextFloat() - 1.0f);
+    return signal;
+}
+
+// Runs a stereo signal through a module at constant positions: per-sample modules frame by frame
+// (channel 0, then channel 1), the limiter block by block. Returns both channels interleaved.
+template <typename Module>
+std::vector<float> runAt (Module& module, const std::vector<float>& left, const std::vector<float>& right,
+                          const PeriodPositions& positions)
+{
+    const auto length = (int) left.size();
+    std::vector<float> out ((size_t) (2 * length));
+
+    if constexpr (std::is_same_v<Module, LimiterModule>)
+    {
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const auto n = std::min (blockSize, length - start);
+            juce::AudioBuffer<float> block (2, n);
+            for (int i = 0; i < n; ++i)
+            {
+                block.setSample (0, i, left[(size_t) (start + i)]);
+                block.setSample (1, i, right[(size_t) (start + i)]);
+            }
+
+            processBlockAt (module, block, positions);
+
+            for (int i = 0; i < n; ++i)
+            {
+                out[(size_t) (2 * (start + i))] = block.getSample (0, i);
+                out[(size_t) (2 * (start + i) + 1)] = block.getSample (1, i);
+            }
+        }
+    }
+    else
+    {
+        for (int n = 0; n < length; ++n)
+        {
+            out[(size_t) (2 * n)] = processOne (module, left[(size_t) n], 0, positions, n % blockSize);
+            out[(size_t) (2 * n + 1)] = processOne (module, right[(size_t) n], 1, positions, n % blockSize);
+        }
+    }
+
+    return out;
+}
+
+double largestDifference (const std::vector<float>& a, const std::vector<float>& b, size_t from)
+{
+    double largest = 0.0;
+    for (size_t i = from; i < a.size(); ++i)
+        largest = std::max (largest, std::abs ((double) a[i] - (double) b[i]));
+    return largest;
+}
+
+//==============================================================================
+// A glided setting: its value and the range value it glides to.
+struct GlideCase
+{
+    const char* id;
+    float from, to;
+    float amplitude = 0.5f; // of the noise on each channel
+
+    // The setting's own (unglided) value takes part as well: the runs it is compared with keep
+    // that value and reach the same glided one half-way through the period instead.
+    bool storedValueTakesPart = false;
+};
+
+const GlideCase glideCases[] = {
+    { "gateThreshold", -40, -5 },
+    { "gateMix", 20, 100 },
+    { "gateAttack", 0.2f, 10 },
+    { "gateRelease", 1, 15 },
+    { "gateInput", -12, 12 },
+    { "gateOutput", -12, 6 },
+    { "sidechainVol", -30, 0 },
+    { "sidechainMix", 10, 100 },
+    { "sidechainInput", -12, 12 },
+    { "sidechainOutput", -12, 6 },
+    { "fadeVol", -40, 0 },
+    { "fadeMix", 10, 100 },
+    { "fadeInput", -12, 12 },
+    { "fadeOutput", -12, 6 },
+    { "lopassFreq", 300, 6000 },
+    { "lopassMix", 10, 100 },
+    { "lopassQ", 0.5f, 8 },
+    { "lopassInput", -12, 12 },
+    { "lopassOutput", -12, 6 },
+    { "hipassFreq", 300, 6000 },
+    { "hipassMix", 10, 100 },
+    { "hipassQ", 0.5f, 8 },
+    { "telephonePeak", 0, 100 },
+    { "telephoneMix", 10, 100 },
+    { "saturationDrive", 10, 100 },
+    { "saturationWarmth", 0, 100 },
+    { "saturationMix", 10, 100 },
+    { "distortionDrive", 10, 100 },
+    { "distortionTone", 0, 100 },
+    { "distortionMix", 10, 100 },
+    { "exciterFreq", 1500, 12000 },
+    { "exciterMix", 10, 100 },
+    { "exciterInput", -12, 12 },
+    { "exciterOutput", -12, 6 },
+    { "bitcrusherBit", 2, 14 },
+    { "bitcrusherMix", 10, 100 },
+    { "lofiDegrade", 10, 95 },
+    { "lofiMix", 10, 100 },
+    { "lofiInput", -12, 12 },
+    { "lofiOutput", -12, 6 },
+    { "vinylAge", 0, 100 },
+    { "vinylMix", 10, 100 },
+    { "vinylInput", -12, 12 },
+    { "vinylOutput", -12, 6 },
+    { "vibratoRate", 0.5f, 10 },
+    { "vibratoMix", 10, 100 },
+    { "vibratoDepth", 5, 100 },
+    { "vibratoInput", -12, 12 },
+    { "vibratoOutput", -12, 6 },
+    { "tremoloSpeed", 1, 20 },
+    { "tremoloMix", 10, 100 },
+    { "tremoloDepth", 10, 100 },
+    { "tremoloInput", -12, 12 },
+    { "tremoloOutput", -12, 6 },
+    { "tapesimWow", 0, 100 },
+    { "tapesimMix", 10, 100 },
+    { "tapesimFlutter", 0, 100 },
+    { "tapesimInput", -12, 12 },
+    { "tapesimOutput", -12, 6 },
+    { "chorusDepth", 0, 100 },
+    { "chorusMix", 10, 100 },
+    { "chorusRate", 0.2f, 5 },
+    { "chorusInput", -12, 12 },
+    { "chorusOutput", -12, 6 },
+    { "flangerDepth", 0, 100 },
+    { "flangerMix", 10, 100 },
+    { "flangerRate", 0.2f, 10 },
+    { "flangerFeedback", -0.9f, 0.9f },
+    { "flangerInput", -12, 12 },
+    { "flangerOutput", -12, 6 },
+    { "phaserDepth", 0, 100 },
+    { "phaserMix", 10, 100 },
+    { "phaserRate", 0.2f, 10 },
+    { "phaserInput", -12, 12 },
+    { "phaserOutput", -12, 6 },
+    { "deesserFreq", 1500, 9000 },
+    { "deesserMix", 10, 100 },
+    { "deesserThreshold", -50, 0 },
+    { "deesserInput", -12, 12 },
+    { "deesserOutput", -12, 6 },
+    { "delayTime", 10, 100 },
+    { "delayMix", 10, 100 },
+    { "delayFeedback", 0, 0.95f },
+    { "delayInput", -12, 12 },
+    { "delayOutput", -12, 6 },
+    { "reverbMix", 10, 100 },
+    { "reverbInput", -12, 12 },
+    { "reverbOutput", -12, 6 },
+    { "spreadWidth", 0, 100 },
+    { "spreadMix", 10, 100 },
+    { "spreadInput", -12, 12 },
+    { "spreadOutput", -12, 6 },
+    // The curve above the knee and the make-up gain take the stored threshold.
+    { "compressorThreshold", -50, -5, 0.5f, true },
+    { "compressorMix", 10, 100 },
+    { "compressorRatio", 1.5f, 20 },
+    { "compressorAttack", 0.2f, 50 },
+    { "compressorRelease", 5, 500 },
+    { "compressorInput", -12, 12 },
+    { "compressorOutput", -12, 6 },
+    { "limiterThreshold", -20, -1 },
+    { "limiterMix", 10, 100 },
+    { "limiterRelease", 1, 100 },
+    { "limiterInput", -12, 12 },
+    { "limiterOutput", -12, 6 },
+};
+
+// The share of the glide a module has covered at a quarter of its followed period: a quarter,
+// except for the fade, whose curve 1 (the working setup) squares the progress.
+float shareAtAQuarter (ModuleId module)
+{
+    return module == ModuleId::fade ? 0.25f * 0.25f : 0.25f;
+}
+
+// Runs the module with the setting gliding, with it held at the value the glide must have reached
+// and with it held at the value a reversed glide would give. Returns the largest differences of
+// the gliding run from the held one and of the reversed run from the held one, over the second
+// half of the run (ramps that smooth some settings have settled by then).
+template <typename Module>
+std::pair<double, double> glideDifferences (const GlideCase& c, int followChoice)
+{
+    const auto module = moduleOf (c.id);
+    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
+
+    const auto make = [module, &spec]
+    {
+        auto m = std::make_unique<Module>();
+        for (const auto& s : workingSetup (module))
+            setSteady (*m, s.id, s.value);
+        m->prepare (spec);
+        return m;
+    };
+
+    // Copies share the state of one prepared module, noise generators included.
+    const auto base = make();
+    const auto variant = [&]
+    {
+        if constexpr (std::is_copy_constructible_v<Module>)
+            return std::make_unique<Module> (*base);
+        else
+            return make();
+    };
+
+    const auto share = shareAtAQuarter (module);
+    const auto expected = c.from + (c.to - c.from) * share;
+    const auto reversed = c.to + (c.from - c.to) * share;
+
+    auto gliding = variant(), held = variant(), heldReversed = variant();
+    const auto setGlide = [&c] (Module& m, float from, float to)
+    {
+        *settingOf (m, parameterIndexOf (c.id)) = from;
+        *settingOf (m, parameterIndexOf (juce::String (c.id) + "Range")) = to;
+    };
+
+    setGlide (*gliding, c.from, c.to);
+
+    if (c.storedValueTakesPart)
+    {
+        setGlide (*held, c.from, c.from + 2.0f * (expected - c.from));
+        setGlide (*heldReversed, c.from, c.from + 2.0f * (reversed - c.from));
+    }
+    else
+    {
+        setSteady (*held, c.id, expected);
+        setSteady (*heldReversed, c.id, reversed);
+    }
+
+    for (auto* m : { gliding.get(), held.get(), heldReversed.get() })
+        m->followMode = followChoice;
+
+    // The followed period stands at a quarter (half-way for the runs compared with a stored value
+    // that takes part), the other one at three quarters.
+    const auto followsSlice = (followChoice == 1) == refreshItemFollowsSlice (module);
+    const auto at = [followsSlice] (int quarters)
+    {
+        return followsSlice
+                   ? PeriodPositions { quarters * sliceLength / 4, sliceLength, 3 * cycleLength / 4, cycleLength }
+                   : PeriodPositions { 3 * sliceLength / 4, sliceLength, quarters * cycleLength / 4, cycleLength };
+    };
+    const auto positions = at (1);
+    const auto heldPositions = c.storedValueTakesPart ? at (2) : positions;
+
+    const auto length = (int) rate / 4;
+    const auto left = noiseSignal (length, c.amplitude, 1);
+    const auto right = noiseSignal (length, c.amplitude, 2);
+
+    const auto glided = runAt (*gliding, left, right, positions);
+    const auto atExpected = runAt (*held, left, right, heldPositions);
+    const auto atReversed = runAt (*heldReversed, left, right, heldPositions);
+
+    return { largestDifference (glided, atExpected, glided.size() / 2),
+             largestDifference (atReversed, atExpected, glided.size() / 2) };
+}
+} // namespace
+
+// Every glided setting of every module, followed over either period: at a quarter of the period
+// the module works as with the setting held at value + (range value - value) x 1/4 (the fade:
+// its curve's share), and audibly unlike the reversed glide or the other period's position.
+TEST (AllModules, GlideDirectionAndValueAtAQuarterOfTheFollowedPeriod)
+{
+    for (const auto& c : glideCases)
+    {
+        for (const auto followChoice : { 0, 1 })
+        {
+            SCOPED_TRACE (std::string (c.id) + (followChoice == 1 ? ", follow Refresh" : ", follow Stutter"));
+
+            std::pair<double, double> differences;
+            withModuleType (moduleOf (c.id),
+                            [&] (auto id)
+                            {
+                                using Module = typename ModuleClassOf<decltype (id)::value>::type;
+                                differences = glideDifferences<Module> (c, followChoice);
+                            });
+
+            EXPECT_LT (differences.first, 2.0e-5) << "the glided setting is not at its quarter value";
+            EXPECT_GT (differences.second, 1.0e-3) << "the case cannot tell a reversed glide apart";
+        }
+    }
+}
