@@ -170,9 +170,10 @@ void StutterEngine::activateModule (ModuleId module)
     if (! isModuleActive (module))
     {
         // Before the engine's first preparation the flag is set without preparing; the
-        // preparation then prepares every active module.
+        // preparation then prepares every active module. After it, the module's memory is
+        // already there, so its preparation allocates nothing.
         const auto engineIsPrepared = sampleRate > 0.0f && maximumBlockSize.load() != 0;
-        if (! engineIsPrepared || prepareModule (module))
+        if (! engineIsPrepared || (hasMemory[(size_t) indexOf (module)].load() && prepareModule (module)))
             activeModules.fetch_or (bitOf (module));
     }
 
@@ -191,8 +192,12 @@ void StutterEngine::updateActiveModules()
         while (guard.exchange (true))
             std::this_thread::yield();
 
+        // Every module's memory is made now, whether or not the module is on: switching it on
+        // later, on whichever thread, must not allocate.
         activeModules.fetch_and (~bitOf (module));
-        if (! isModuleAtDefault (module) && prepareModule (module))
+        hasMemory[(size_t) i] = reserveModule (module);
+
+        if (hasMemory[(size_t) i].load() && ! isModuleAtDefault (module) && prepareModule (module))
             activeModules.fetch_or (bitOf (module));
 
         guard = false;

@@ -23,6 +23,18 @@ int truncateToInt (double value) noexcept
 }
 
 template <typename Module, typename = void>
+struct HasReserve : std::false_type
+{
+};
+
+template <typename Module>
+struct HasReserve<Module,
+                  std::void_t<decltype (std::declval<Module&>().reserve (std::declval<juce::dsp::ProcessSpec>()))>>
+    : std::true_type
+{
+};
+
+template <typename Module, typename = void>
 struct HasReset : std::false_type
 {
 };
@@ -478,10 +490,34 @@ void StutterEngine::processModules (float* const* samples, int channels, int sta
 }
 
 //==============================================================================
+juce::dsp::ProcessSpec StutterEngine::moduleSpec() const noexcept
+{
+    return { static_cast<double> (sampleRate.load()), maximumBlockSize.load(),
+             static_cast<juce::uint32> (numChannels.load()) };
+}
+
+bool StutterEngine::reserveModule (ModuleId module) noexcept
+{
+    const auto processSpec = moduleSpec();
+    try
+    {
+        visitModule (*this, module,
+                     [&processSpec] (auto& m)
+                     {
+                         if constexpr (HasReserve<std::decay_t<decltype (m)>>::value)
+                             m.reserve (processSpec);
+                     });
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
 bool StutterEngine::prepareModule (ModuleId module) noexcept
 {
-    const juce::dsp::ProcessSpec processSpec { static_cast<double> (sampleRate.load()), maximumBlockSize.load(),
-                                               static_cast<juce::uint32> (numChannels.load()) };
+    const auto processSpec = moduleSpec();
     try
     {
         visitModule (*this, module, [&processSpec] (auto& m) { m.prepare (processSpec); });

@@ -144,6 +144,8 @@ private:
     void resetActiveModules() noexcept;
     void updateActiveModules();
     void activateModule (ModuleId module);
+    juce::dsp::ProcessSpec moduleSpec() const noexcept;
+    bool reserveModule (ModuleId module) noexcept;
     bool prepareModule (ModuleId module) noexcept;
     void resetModule (ModuleId module) noexcept;
     void applyEffect (int parameterIndex, float value) noexcept;
@@ -164,6 +166,11 @@ private:
 
     // A module is prepared by one thread at a time; its flag is set only after its preparation.
     std::array<std::atomic<bool>, numModules> preparing {};
+
+    // Whether the module holds the memory the last engine preparation asked for: every module's
+    // memory is made there, so that switching one on later allocates nothing. A module whose
+    // memory could not be had stays off until the next preparation.
+    std::array<std::atomic<bool>, numModules> hasMemory {};
     std::array<std::atomic<int>, numModules> preparations {};
 
     // Read by whichever thread switches a module on.

@@ -384,8 +384,10 @@ TEST (ParameterTransfer, TimingParametersAreReadByTheEngineNotCopied)
 
 TEST (ModuleActivation, AModuleThatCannotBePreparedStaysOff)
 {
-    // The delay sizes its lines when it is prepared; with no memory to be had, it stays off
-    // and neither the parameter change nor the host's next preparation sees an exception.
+    // Every module's memory is made when the host prepares, so that switching a module on never
+    // allocates. A module whose memory cannot be had then stays off, and neither the preparation
+    // nor a parameter change that would switch it on sees an exception. Requests of 2.5 to 4 MB
+    // fail here: at 96 kHz only the delay's two 4-second lines are of that size.
     ProcessorHarness harness (48000.0, 512);
     auto& engine = harness.processor->getEngine();
 
@@ -394,17 +396,23 @@ TEST (ModuleActivation, AModuleThatCannotBePreparedStaysOff)
     bool activatedWithoutMemory = true, preparedWithoutMemory = true;
 
     {
-        ScopedAllocationFailure noMemory;
-        delayMix->setValueNotifyingHost (half);
-        activatedWithoutMemory = engine.isModuleActive (ModuleId::delay);
-        harness.processor->prepareToPlay (48000.0, 512);
+        ScopedAllocationFailure noMemoryForTheLines (2'500'000, 4'000'000);
+        harness.processor->prepareToPlay (96000.0, 512);
+    }
+
+    delayMix->setValueNotifyingHost (half);
+    activatedWithoutMemory = engine.isModuleActive (ModuleId::delay);
+
+    {
+        ScopedAllocationFailure noMemoryForTheLines (2'500'000, 4'000'000);
+        harness.processor->prepareToPlay (96000.0, 512);
         preparedWithoutMemory = engine.isModuleActive (ModuleId::delay);
     }
 
     EXPECT_FALSE (activatedWithoutMemory);
     EXPECT_FALSE (preparedWithoutMemory);
 
-    // With memory again, the next change switches it on.
-    harness.set ("delayTime", 300.0f);
+    // With memory again, the next preparation switches it on.
+    harness.processor->prepareToPlay (96000.0, 512);
     EXPECT_TRUE (engine.isModuleActive (ModuleId::delay));
 }

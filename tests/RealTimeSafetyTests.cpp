@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <new>
+
 using namespace testsupport;
 
 namespace
@@ -104,13 +108,110 @@ TEST (RealTimeSafety, AllModulesSwitchedOnAndGlidingAllocateNothing)
     EXPECT_EQ (allocationsWhilePlaying (harness, all, 300), 0);
 }
 
-TEST (RealTimeSafety, TheCounterSeesAllocations)
+// Host automation delivered on the processing thread between blocks switches every module on
+// in turn while the audio runs: no switch-on allocates, on any route.
+TEST (RealTimeSafety, SwitchingModulesOnThroughAutomationAllocatesNothing)
 {
+    for (const auto rate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        ProcessorHarness harness (rate, 256);
+        auto& engine = harness.processor->getEngine();
+        auto block = noise (2, harness.blockSize, 0.7f);
+        const auto input = block;
+        juce::MidiBuffer midi;
+
+        std::vector<juce::RangedAudioParameter*> mixes;
+        for (int m = 0; m < numModules; ++m)
+            mixes.push_back (harness.processor->apvts.getParameter (juce::String (moduleName ((ModuleId) m)) + "Mix"));
+
+        long allocations = 0;
+        {
+            ScopedAllocationCount counter;
+
+            for (int b = 0; b < 3 * numModules; ++b)
+            {
+                if (b % 3 == 1)
+                {
+                    auto* mix = mixes[(size_t) (b / 3)];
+                    mix->setValueNotifyingHost (mix->convertTo0to1 (50.0f));
+                }
+
+                block.makeCopyOf (input, true);
+                harness.processor->processBlock (block, midi);
+                harness.playHead.timeInSamples += harness.blockSize;
+            }
+
+            allocations = counter.count();
+        }
+
+        EXPECT_EQ (allocations, 0);
+        for (int m = 0; m < numModules; ++m)
+            EXPECT_TRUE (engine.isModuleActive ((ModuleId) m)) << moduleName ((ModuleId) m);
+    }
+}
+
+// Every allocation route the counter must see, the framework's buffers among them.
+TEST (RealTimeSafety, TheCounterSeesEveryAllocationRoute)
+{
+    struct Route
+    {
+        const char* name;
+        std::function<void()> allocateAndRelease;
+        bool oneCall = true; // one allocation exactly; the framework's and the library's types make at least one
+    };
+
     static void* volatile sink = nullptr;
-    ScopedAllocationCount allocations;
-    sink = ::operator new (16);
-    ::operator delete (sink);
-    sink = ::operator new[] (32);
-    ::operator delete[] (sink);
-    EXPECT_EQ (allocations.count(), 2);
+    const Route routes[] = {
+        { "operator new", [] { ::operator delete (sink = ::operator new (16)); } },
+        { "operator new[]", [] { ::operator delete[] (sink = ::operator new[] (32)); } },
+        { "operator new, nothrow", [] { ::operator delete (sink = ::operator new (16, std::nothrow)); } },
+        { "operator new[], nothrow", [] { ::operator delete[] (sink = ::operator new[] (16, std::nothrow)); } },
+        { "operator new, aligned",
+          [] { ::operator delete (sink = ::operator new (64, std::align_val_t (64)), std::align_val_t (64)); } },
+        { "operator new[], aligned",
+          [] { ::operator delete[] (sink = ::operator new[] (64, std::align_val_t (64)), std::align_val_t (64)); } },
+        { "malloc", [] { std::free (sink = std::malloc (24)); } },
+        { "calloc", [] { std::free (sink = std::calloc (3, 8)); } },
+        { "realloc", [] { std::free (sink = std::realloc (nullptr, 40)); } },
+        { "posix_memalign",
+          []
+          {
+              void* p = nullptr;
+              if (posix_memalign (&p, 64, 128) == 0)
+                  std::free (sink = p);
+          } },
+        { "aligned_alloc", [] { std::free (sink = std::aligned_alloc (64, 128)); } },
+        { "juce::HeapBlock",
+          []
+          {
+              juce::HeapBlock<float> block (100);
+              sink = block.get();
+          },
+          false },
+        { "juce::AudioBuffer",
+          []
+          {
+              juce::AudioBuffer<float> buffer (2, 100);
+              sink = buffer.getWritePointer (0);
+          },
+          false },
+        { "std::vector",
+          []
+          {
+              std::vector<int> v (10);
+              sink = v.data();
+          },
+          false },
+    };
+
+    for (const auto& route : routes)
+    {
+        ScopedAllocationCount allocations;
+        route.allocateAndRelease();
+        if (route.oneCall)
+            EXPECT_EQ (allocations.count(), 1) << route.name;
+        else
+            EXPECT_GE (allocations.count(), 1) << route.name;
+    }
 }

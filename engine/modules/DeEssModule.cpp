@@ -31,16 +31,26 @@ DeEssModule::DeEssModule()
     }
 }
 
+void DeEssModule::reserve (const juce::dsp::ProcessSpec& processSpec)
+{
+    const auto crossoversInUse = std::min (processSpec.numChannels, static_cast<juce::uint32> (2));
+
+    for (juce::uint32 k = 0; k < crossoversInUse; ++k)
+    {
+        crossovers[k].lowBand.prepare (processSpec);
+        crossovers[k].highBand.prepare (processSpec);
+    }
+}
+
 void DeEssModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
     sampleRate = static_cast<float> (processSpec.sampleRate);
     numChannels = static_cast<int> (std::min (processSpec.numChannels, static_cast<juce::uint32> (2)));
+    reserve (processSpec);
 
     for (int k = 0; k < numChannels; ++k)
     {
         auto& crossover = crossovers[(size_t) k];
-        crossover.lowBand.prepare (processSpec);
-        crossover.highBand.prepare (processSpec);
         crossover.frequencySmoother.reset (processSpec.sampleRate, 0.05);
         crossover.thresholdSmoother.reset (processSpec.sampleRate, 0.02);
         crossover.attackCoefficient = std::exp (-1.0f / (sampleRate * 0.0001f));

@@ -31,6 +31,9 @@ public:
 
     DeEssModule();
 
+    // Sizes the crossovers' filter state for the specification; allocates only when it does not
+    // fit.
+    void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,

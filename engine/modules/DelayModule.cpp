@@ -21,14 +21,40 @@ DelayModule::DelayModule()
         line.prepare ({ sampleRate, 1, 1 });
 }
 
+// The lines' longest delay at a sample rate, from the rate narrowed to float as the module keeps it.
+static int maximumDelaySamples (double sampleRate) noexcept
+{
+    return static_cast<int> (static_cast<float> (sampleRate) * static_cast<float> (maximumDelaySeconds));
+}
+
+void DelayModule::reserve (const juce::dsp::ProcessSpec& processSpec)
+{
+    const auto maximumDelay = maximumDelaySamples (processSpec.sampleRate);
+    if (processSpec.numChannels == reservedChannels && maximumDelay == reservedDelay)
+        return;
+
+    // Built aside and moved in: a failed allocation leaves the lines in use as they were.
+    std::array<Line, 2> lines;
+    for (auto& line : lines)
+    {
+        line.prepare (processSpec);
+        line.setMaximumDelayInSamples (maximumDelay);
+    }
+
+    delayLines = std::move (lines);
+    reservedChannels = processSpec.numChannels;
+    reservedDelay = maximumDelay;
+}
+
 void DelayModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
+    reserve (processSpec);
     sampleRate = static_cast<float> (processSpec.sampleRate);
 
     for (auto& line : delayLines)
     {
         line.prepare (processSpec);
-        line.setMaximumDelayInSamples (static_cast<int> (sampleRate * static_cast<float> (maximumDelaySeconds)));
+        line.setMaximumDelayInSamples (reservedDelay);
     }
 
     reset();

@@ -17,6 +17,8 @@ public:
 
     DelayModule();
 
+    // Sizes the lines for the specification; allocates only when they do not fit.
+    void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
@@ -39,6 +41,10 @@ private:
 
     // One line per channel; each uses only its own channel 0.
     std::array<Line, 2> delayLines;
+
+    // What the lines were last sized for.
+    juce::uint32 reservedChannels = 0;
+    int reservedDelay = -1;
 
     // Ping-pong: the echo last read on each side, fed across to the other side.
     std::array<float, 2> feedbackState {};

@@ -27,15 +27,22 @@ void replaceEachSample (juce::AudioBuffer<float>& block, Replace&& replace) noex
 }
 } // namespace
 
+void LimiterModule::reserve (const juce::dsp::ProcessSpec& processSpec)
+{
+    limiter.prepare (processSpec);
+
+    const auto channels = static_cast<int> (processSpec.numChannels);
+    const auto blockSize = static_cast<int> (processSpec.maximumBlockSize);
+    // Made aside and moved in: a failed allocation leaves the copy in use as it was.
+    if (dryBuffer.getNumChannels() != channels || dryBuffer.getNumSamples() != blockSize)
+        dryBuffer = juce::AudioBuffer<float> (channels, blockSize);
+}
+
 void LimiterModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
     sampleRate = static_cast<float> (processSpec.sampleRate);
     numChannels = static_cast<int> (processSpec.numChannels);
-    limiter.prepare (processSpec);
-
-    const auto blockSize = static_cast<int> (processSpec.maximumBlockSize);
-    if (dryBuffer.getNumChannels() != numChannels || dryBuffer.getNumSamples() != blockSize)
-        dryBuffer.setSize (numChannels, blockSize);
+    reserve (processSpec);
 
     latencySamples = 0;
     setThresholdAndRelease (threshold, release);

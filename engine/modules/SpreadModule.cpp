@@ -8,6 +8,12 @@ constexpr float highPassFrequency = 10.0f;
 constexpr float rampSeconds = 0.02f;
 constexpr double maximumDelaySeconds = 0.03;
 
+// The line's length at a sample rate, from the rate narrowed to float as the module keeps it.
+int maximumDelaySamples (double sampleRate) noexcept
+{
+    return static_cast<int> (static_cast<double> (static_cast<float> (sampleRate)) * maximumDelaySeconds);
+}
+
 std::array<float, 6> highPassFor (float sampleRate) noexcept
 {
     return juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (static_cast<double> (sampleRate), highPassFrequency);
@@ -28,22 +34,33 @@ int SpreadModule::rampSteps() const noexcept
     return static_cast<int> (std::floor (static_cast<double> (sampleRate) * static_cast<double> (rampSeconds)));
 }
 
-int SpreadModule::maximumDelaySamples() const noexcept
-{
-    return static_cast<int> (static_cast<double> (sampleRate) * maximumDelaySeconds);
-}
-
 float SpreadModule::delayForWidth (float widthPercent) const noexcept
 {
     return (widthPercent / 100.0f * 0.5f * 0.013f + 0.002f) * sampleRate;
 }
 
+void SpreadModule::reserve (const juce::dsp::ProcessSpec& processSpec)
+{
+    const auto maximumDelay = maximumDelaySamples (processSpec.sampleRate);
+    if (processSpec.numChannels == reservedChannels && maximumDelay == reservedDelay)
+        return;
+
+    // Built aside and moved in: a failed allocation leaves the line in use as it was.
+    decltype (delayLine) line;
+    line.prepare (processSpec);
+    line.setMaximumDelayInSamples (maximumDelay);
+
+    delayLine = std::move (line);
+    reservedChannels = processSpec.numChannels;
+    reservedDelay = maximumDelay;
+}
+
 void SpreadModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
     sampleRate = static_cast<float> (processSpec.sampleRate);
-
+    reserve (processSpec);
     delayLine.prepare (processSpec);
-    delayLine.setMaximumDelayInSamples (maximumDelaySamples());
+    delayLine.setMaximumDelayInSamples (reservedDelay);
 
     highPassCoefficients = highPassFor (sampleRate);
 

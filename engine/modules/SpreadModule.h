@@ -19,6 +19,8 @@ public:
 
     SpreadModule();
 
+    // Sizes the line for the specification; allocates only when it does not fit.
+    void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
@@ -36,7 +38,6 @@ public:
 
 private:
     int rampSteps() const noexcept;
-    int maximumDelaySamples() const noexcept;
 
     float sampleRate = 44100.0f;
 
@@ -47,6 +48,10 @@ private:
     // so the reset on the audio thread only hands them over.
     IirStage highPass;
     std::array<float, 6> highPassCoefficients {};
+
+    // What the line was last sized for.
+    juce::uint32 reservedChannels = 0;
+    int reservedDelay = -1;
 
     std::array<float, 2> lastInput {};
     std::array<int, 2> channelSeen {};

@@ -2,6 +2,11 @@
 
 using namespace modulesupport;
 
+void TapeSimModule::WobbleLine::reserve (int maximumDelay)
+{
+    buffer.reserve ((size_t) std::max (4, maximumDelay + 1));
+}
+
 void TapeSimModule::WobbleLine::prepare (int maximumDelay)
 {
     size = std::max (4, maximumDelay + 1);
@@ -43,6 +48,18 @@ float TapeSimModule::WobbleLine::pushThenRead (float sample, float delay) noexce
     return value1 + delayFraction * (value2 - value1);
 }
 
+// The longest wobble delay, in samples, at a sample rate.
+static int maximumWobbleDelay (double sampleRate) noexcept
+{
+    return static_cast<int> (sampleRate * 0.01) + 1;
+}
+
+void TapeSimModule::reserve (const juce::dsp::ProcessSpec& processSpec)
+{
+    for (auto& line : delayLines)
+        line.reserve (maximumWobbleDelay (processSpec.sampleRate));
+}
+
 void TapeSimModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
     sampleRate = static_cast<float> (processSpec.sampleRate);
@@ -51,7 +68,7 @@ void TapeSimModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        delayLines[(size_t) ch].prepare (static_cast<int> (processSpec.sampleRate * 0.01) + 1);
+        delayLines[(size_t) ch].prepare (maximumWobbleDelay (processSpec.sampleRate));
         lowPass[(size_t) ch].reset();
         highPass[(size_t) ch].reset();
     }

@@ -18,6 +18,8 @@ public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
 
+    // Sizes the wobble lines for the specification; allocates only when they do not fit.
+    void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
@@ -46,7 +48,10 @@ private:
     class WobbleLine
     {
     public:
-        // Holds delays up to maximumDelay samples; clears the line. Allocates.
+        // Makes room for delays up to maximumDelay samples; allocates only when it does not fit.
+        void reserve (int maximumDelay);
+
+        // Holds delays up to maximumDelay samples; clears the line. Allocates unless reserved.
         void prepare (int maximumDelay);
         void reset() noexcept;
 

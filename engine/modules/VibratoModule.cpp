@@ -2,15 +2,22 @@
 
 using namespace modulesupport;
 
-void VibratoModule::prepare (const juce::dsp::ProcessSpec& processSpec)
+void VibratoModule::reserve (const juce::dsp::ProcessSpec& processSpec)
 {
-    sampleRate = static_cast<float> (processSpec.sampleRate);
-    bufferLength = static_cast<int> (processSpec.maximumBlockSize) + static_cast<int> (sampleRate);
+    const auto length = static_cast<int> (processSpec.maximumBlockSize) +
+                        static_cast<int> (static_cast<float> (processSpec.sampleRate));
 
     // A mono host still gets both rows here: the audio thread must never resize the buffer.
-    if (delayBuffer.getNumChannels() != numRows || delayBuffer.getNumSamples() != bufferLength)
-        delayBuffer.setSize (numRows, bufferLength);
+    // Made aside and moved in: a failed allocation leaves the buffer in use as it was.
+    if (delayBuffer.getNumChannels() != numRows || delayBuffer.getNumSamples() != length)
+        delayBuffer = juce::AudioBuffer<float> (numRows, length);
+}
 
+void VibratoModule::prepare (const juce::dsp::ProcessSpec& processSpec)
+{
+    reserve (processSpec);
+    sampleRate = static_cast<float> (processSpec.sampleRate);
+    bufferLength = static_cast<int> (processSpec.maximumBlockSize) + static_cast<int> (sampleRate);
     reset();
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
+
 // Counts heap allocations made on the current thread while an instance is alive. The test
-// binary replaces the global operator new to do the counting.
+// binary replaces the global operator new in all its forms and the C allocator's entry points
+// (malloc, calloc, realloc, posix_memalign, aligned_alloc and the rest) to do the counting.
 class ScopedAllocationCount
 {
 public:
@@ -18,12 +22,14 @@ private:
     bool wasCounting;
 };
 
-// Makes every heap allocation on the current thread fail with std::bad_alloc while alive, to
-// show what happens when memory runs out.
+// Makes heap allocations on the current thread fail while alive, to show what happens when
+// memory runs out: operator new throws std::bad_alloc, the C allocator returns null. Only
+// requests of smallest to largest bytes fail; by default every one does.
 class ScopedAllocationFailure
 {
 public:
-    ScopedAllocationFailure() noexcept;
+    explicit ScopedAllocationFailure (std::size_t smallest = 0,
+                                      std::size_t largest = std::numeric_limits<std::size_t>::max()) noexcept;
     ~ScopedAllocationFailure();
 
     ScopedAllocationFailure (const ScopedAllocationFailure&) = delete;
@@ -31,4 +37,5 @@ public:
 
 private:
     bool wasFailing;
+    std::size_t previousSmallest, previousLargest;
 };
