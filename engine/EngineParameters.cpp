@@ -3,7 +3,7 @@
 
 #include "engine/StutterEngine.h"
 
-#include "processor/Parameters.h"
+#include "parameters/Parameters.h"
 
 #include <cmath>
 #include <thread>

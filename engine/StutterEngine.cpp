@@ -1,6 +1,6 @@
 #include "engine/StutterEngine.h"
 
-#include "processor/Parameters.h"
+#include "parameters/Parameters.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EdgeFade.h"
-#include "engine/ModuleId.h"
+#include "parameters/ModuleId.h"
 #include "engine/RelaxedAtomic.h"
 #include "engine/modules/BitcrushModule.h"
 #include "engine/modules/ChorusModule.h"

@@ -6,7 +6,7 @@
 #include "editor/popups/PopupDropdownLookAndFeel.h"
 #include "editor/popups/PopupValueLabel.h"
 #include "editor/popups/RangeSliderParameterAttachment.h"
-#include "engine/ModuleId.h"
+#include "parameters/ModuleId.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

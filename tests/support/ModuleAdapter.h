@@ -4,7 +4,7 @@
 // behind a parameter, and one processed sample of one channel at given positions.
 
 #include "engine/StutterEngine.h"
-#include "processor/Parameters.h"
+#include "parameters/Parameters.h"
 
 #include <memory>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 // The 24 effect modules in chain order.
 enum class ModuleId : int
