@@ -7,6 +7,7 @@
 #include "engine/RelaxedAtomic.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -24,13 +25,76 @@ enum class RefreshItemFollows
     slice
 };
 
-// Positions handed to every module for the current sample.
+// Where a sample lies in its slice and in its refresh cycle.
 struct PeriodPositions
 {
     int slicePosition = 0;
     int stutterLength = 0;
     int refreshPosition = 0;
     int refreshLength = 0;
+};
+
+// What the engine records for every sample it hands to the modules: the positions, and the
+// progress of each period (position / length clamped to [0, 1]; 0 for an empty period), which
+// every glide of every module would otherwise work out again.
+struct Frame
+{
+    PeriodPositions positions;
+    float sliceProgress = 0.0f;
+    float refreshProgress = 0.0f;
+
+    static Frame at (const PeriodPositions& positions) noexcept;
+
+    float progress (bool followsSlice) const noexcept { return followsSlice ? sliceProgress : refreshProgress; }
+};
+
+// A piece of audio as a module processes it: every channel's samples, one frame record per
+// sample, frame by frame (all channels of a sample before the next sample).
+struct ModuleBlock
+{
+    float* const* channels = nullptr; // numChannels pointers to numSamples samples each
+    int numChannels = 0;
+    int numSamples = 0;
+    const Frame* frames = nullptr; // one per sample
+
+    // The positions after the last sample, where a module that works on whole blocks evaluates
+    // its settings.
+    PeriodPositions end;
+
+    // The channel number of channels[0], and the index in the host's block of the first sample:
+    // the engine hands over whole blocks or pieces of them, from channel 0.
+    int firstChannel = 0;
+    int firstSample = 0;
+
+    // Whether the host's transport plays; the engine runs the modules only while it does.
+    bool isPlaying = true;
+};
+
+// A request made on any thread and taken on the audio thread before the module's next sample
+// (a ramp restart, a rate update). Copies carry the pending state, so a module stays copyable.
+class PendingRequest
+{
+public:
+    PendingRequest() = default;
+    PendingRequest (const PendingRequest& other) noexcept : pending (other.pending.load()) {}
+
+    PendingRequest& operator= (const PendingRequest& other) noexcept
+    {
+        pending.store (other.pending.load());
+        return *this;
+    }
+
+    void request() noexcept { pending.store (true, std::memory_order_release); }
+
+    // True once per request. A plain load first: the exchange, a read-modify-write, is paid only
+    // while a request is pending.
+    bool take() noexcept
+    {
+        return pending.load (std::memory_order_relaxed) && pending.exchange (false, std::memory_order_acquire);
+    }
+
+private:
+    std::atomic<bool> pending { false };
 };
 
 // The per-sample helpers below run dozens of times per sample; some compilers decline to
@@ -57,6 +121,22 @@ inline float periodProgress (int position, int length) noexcept
     return std::clamp (static_cast<float> (position) / static_cast<float> (length), 0.0f, 1.0f);
 }
 
+// Runs a module's per-sample step over a block, frame by frame: step (sample, channel, frame,
+// sampleIndex) returns the processed sample.
+template <typename Step>
+RIVETFALL_ALWAYS_INLINE void forEachSample (const ModuleBlock& block, Step&& step)
+{
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto& frame = block.frames[i];
+        for (int c = 0; c < block.numChannels; ++c)
+        {
+            auto& sample = block.channels[c][i];
+            sample = step (sample, block.firstChannel + c, frame, block.firstSample + i);
+        }
+    }
+}
+
 // True when the module's settings follow the slice rather than the refresh cycle.
 inline bool followsSlice (int followMode, RefreshItemFollows sense) noexcept
 {
@@ -79,55 +159,30 @@ inline float glide (float value, float rangeValue, float progress, float toleran
     return value + (rangeValue - value) * progress;
 }
 
-inline float glide (const Setting& value, const Setting& rangeValue, float progress) noexcept
-{
-    return glide (value.load(), rangeValue.load(), progress);
-}
-
-// A value computed on first use and then reused, for what a sample needs at most once and
-// often not at all (the progress of the followed period, which only a glide asks for).
-template <typename Compute>
-class OnDemand
+// A setting and its range value as a block reads them, once before its first sample: whether
+// it glides is settled then as well. A setting changed during a block reaches the next one.
+class Glide
 {
 public:
-    explicit OnDemand (Compute computeToUse) noexcept : compute (computeToUse) {}
-
-    RIVETFALL_ALWAYS_INLINE float operator()() noexcept
+    Glide (const Setting& value, const Setting& rangeValue, float tolerance = glideTolerance) noexcept
+        : start (value.load()), end (rangeValue.load()), glides (! (std::abs (end - start) < tolerance))
     {
-        if (! known)
-        {
-            value = compute();
-            known = true;
-        }
-        return value;
     }
 
+    // The value at a progress of the followed period: the setting's own value when its range
+    // value lies within the tolerance, as glide() gives.
+    RIVETFALL_ALWAYS_INLINE float at (float progress) const noexcept
+    {
+        return glides ? start + (end - start) * progress : start;
+    }
+
+    bool isGliding() const noexcept { return glides; }
+    float value() const noexcept { return start; }
+
 private:
-    Compute compute;
-    float value = 0.0f;
-    bool known = false;
+    float start, end;
+    bool glides;
 };
-
-// The glide with the progress computed only when the setting actually glides; the result is
-// the same as with the progress computed beforehand.
-template <typename Compute>
-RIVETFALL_ALWAYS_INLINE float glide (const Setting& value, const Setting& rangeValue,
-                                     OnDemand<Compute>& progress) noexcept
-{
-    const auto v = value.load();
-    const auto r = rangeValue.load();
-
-    if (std::abs (r - v) < glideTolerance)
-        return v;
-
-    return v + (r - v) * progress();
-}
-
-// The progress of a module's followed period for one sample, computed on demand.
-inline auto progressOnDemand (int followMode, RefreshItemFollows sense, const PeriodPositions& positions) noexcept
-{
-    return OnDemand ([followMode, sense, positions] { return followedProgress (followMode, sense, positions); });
-}
 
 // Decibels to a linear gain, with -100 dB and below as silence.
 inline float dbToGain (float decibels) noexcept
@@ -202,3 +257,9 @@ inline float signOf (float x) noexcept
     return x > 0.0f ? 1.0f : -1.0f;
 }
 } // namespace modulesupport
+
+inline Frame Frame::at (const PeriodPositions& positions) noexcept
+{
+    return { positions, modulesupport::periodProgress (positions.slicePosition, positions.stutterLength),
+             modulesupport::periodProgress (positions.refreshPosition, positions.refreshLength) };
+}

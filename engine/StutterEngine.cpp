@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace
 {
@@ -22,27 +21,6 @@ int truncateToInt (double value) noexcept
     return static_cast<int> (std::clamp (value, -limit, limit));
 }
 
-template <typename Module, typename = void>
-struct HasReserve : std::false_type
-{
-};
-
-template <typename Module>
-struct HasReserve<Module,
-                  std::void_t<decltype (std::declval<Module&>().reserve (std::declval<juce::dsp::ProcessSpec>()))>>
-    : std::true_type
-{
-};
-
-template <typename Module, typename = void>
-struct HasReset : std::false_type
-{
-};
-
-template <typename Module>
-struct HasReset<Module, std::void_t<decltype (std::declval<Module&>().reset())>> : std::true_type
-{
-};
 } // namespace
 
 // For i = 0 to 6: the triplet, straight and dotted forms of the note 1/2^(7 - i), then 4, 8, 16
@@ -66,65 +44,16 @@ const std::array<float, 25> StutterEngine::divisionBeats = []
     return beats;
 }();
 
-template <typename Visitor>
-static decltype (auto) visitModule (StutterEngine& engine, ModuleId module, Visitor&& visitor)
+StutterEngine::StutterEngine (juce::AudioProcessorValueTreeState* parameterState) : ModuleChain (parameterState)
 {
-    switch (module)
+    if (parameterState != nullptr)
     {
-#define RIVETFALL_VISIT_MODULE(member, ModuleClass) \
-    case ModuleId::member: \
-        return visitor (engine.member);
-        RIVETFALL_MODULES (RIVETFALL_VISIT_MODULE)
-#undef RIVETFALL_VISIT_MODULE
-    }
-
-    return visitor (engine.gate);
-}
-
-StutterEngine::StutterEngine (juce::AudioProcessorValueTreeState* parameterState) : apvts (parameterState)
-{
-    if (apvts != nullptr)
-    {
-        stutterTiming = { apvts->getRawParameterValue (ParamIDs::stutterTimeFree),
-                          apvts->getRawParameterValue (ParamIDs::stutterTimeBpm),
-                          apvts->getRawParameterValue (ParamIDs::stutterSync) };
-        refreshTiming = { apvts->getRawParameterValue (ParamIDs::refreshTimeFree),
-                          apvts->getRawParameterValue (ParamIDs::refreshTimeBpm),
-                          apvts->getRawParameterValue (ParamIDs::refreshSync) };
-    }
-
-    // Bind every module parameter to its setting, in layout order.
-    size_t next = 0;
-#define RIVETFALL_BIND_GLOBAL(id, name, kind, mn, mx, st, def) ++next;
-#define RIVETFALL_BIND_FOLLOW(module, suffix, name, rule) bindings[next++].follow = &module.followMode;
-#define RIVETFALL_BIND_PAIR(module, suffix, member, name, mn, mx, st, def, scale, lo, hi, role, effect, twinEffect) \
-    bindings[next++].setting = &module.member; \
-    bindings[next++].setting = &module.member##Range;
-#define RIVETFALL_BIND_SELECTOR(module, suffix, member, name, mn, mx, def, lo, hi, conversion) \
-    bindings[next++].setting = &module.member;
-    RIVETFALL_PARAMETERS (RIVETFALL_BIND_GLOBAL, RIVETFALL_BIND_FOLLOW, RIVETFALL_BIND_PAIR, RIVETFALL_BIND_SELECTOR)
-#undef RIVETFALL_BIND_GLOBAL
-#undef RIVETFALL_BIND_FOLLOW
-#undef RIVETFALL_BIND_PAIR
-#undef RIVETFALL_BIND_SELECTOR
-    jassert (next == bindings.size());
-
-    // The activity sets, read from the parameter state whenever a module may switch on.
-    for (const auto& info : parameterTable())
-    {
-        if (! info.inActivitySet)
-            continue;
-
-        auto& set = activitySets[(size_t) info.module];
-        auto* parameter = apvts != nullptr ? apvts->getParameter (info.id) : nullptr;
-
-        if (parameter == nullptr)
-        {
-            set.complete = false;
-            continue;
-        }
-
-        set.members[(size_t) set.size++] = { parameter, parameter->getDefaultValue() };
+        stutterTiming = { parameterState->getRawParameterValue (ParamIDs::stutterTimeFree),
+                          parameterState->getRawParameterValue (ParamIDs::stutterTimeBpm),
+                          parameterState->getRawParameterValue (ParamIDs::stutterSync) };
+        refreshTiming = { parameterState->getRawParameterValue (ParamIDs::refreshTimeFree),
+                          parameterState->getRawParameterValue (ParamIDs::refreshTimeBpm),
+                          parameterState->getRawParameterValue (ParamIDs::refreshSync) };
     }
 }
 
@@ -132,12 +61,11 @@ StutterEngine::StutterEngine (juce::AudioProcessorValueTreeState* parameterState
 void StutterEngine::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
     sampleRate = static_cast<float> (processSpec.sampleRate);
-    maximumBlockSize = processSpec.maximumBlockSize;
     numChannels = static_cast<int> (processSpec.numChannels);
 
     // The capture buffer is sized here, once, for a 12-second slice; longer slices are capped
     // to it (startCycle) so the audio thread never grows it.
-    const auto capacity = truncateToInt (static_cast<double> (sampleRate.load()) * captureSeconds);
+    const auto capacity = truncateToInt (static_cast<double> (sampleRate) * captureSeconds);
     if (captureBuffer.getNumChannels() != numChannels || captureBuffer.getNumSamples() != capacity)
         captureBuffer.setSize (numChannels, capacity);
     captureBuffer.clear();
@@ -151,8 +79,9 @@ void StutterEngine::prepare (const juce::dsp::ProcessSpec& processSpec)
 
     sliceFade.prepare (processSpec.sampleRate, 15);
     frames.assign (std::max<size_t> (1, processSpec.maximumBlockSize), Frame {});
+    pieceChannels.assign (processSpec.numChannels, nullptr);
 
-    updateActiveModules();
+    prepareModules (processSpec);
     updateLatencyCompensation();
     running = false;
     restartPending = false;
@@ -266,19 +195,33 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
 
     // In pieces no longer than the frame table, which is sized for the announced block size.
     const auto pieceLength = static_cast<int> (frames.size());
+    ModuleBlock piece;
+    piece.numChannels = channels;
+    piece.frames = frames.data();
+
     for (int start = 0; start < numSamples; start += pieceLength)
     {
         const auto length = std::min (pieceLength, numSamples - start);
         advanceSlice (samples, channels, start, length);
-        processModules (samples, channels, start, length);
+
+        for (int ch = 0; ch < channels; ++ch)
+            pieceChannels[(size_t) ch] = samples[ch] + start;
+
+        piece.channels = pieceChannels.data();
+        piece.numSamples = length;
+        piece.firstSample = start;
+        processModules (piece);
     }
 
     if (lastLatencySamples <= 0 && numSamples > 0)
-        updateDisplay (frames[(size_t) ((numSamples - 1) % pieceLength)].slicePosition, refreshPosition - 1);
+        updateDisplay (frames[(size_t) ((numSamples - 1) % pieceLength)].positions.slicePosition, refreshPosition - 1);
 
-    if (isModuleActive (ModuleId::limiter))
-        limiter.processBlock (block, capturing ? captureIndex : playIndex, stutterLength, refreshPosition,
-                              refreshLength);
+    ModuleBlock wholeBlock;
+    wholeBlock.channels = samples;
+    wholeBlock.numChannels = block.getNumChannels();
+    wholeBlock.numSamples = numSamples;
+    wholeBlock.end = { capturing ? captureIndex : playIndex, stutterLength, refreshPosition, refreshLength };
+    processWholeBlock (wholeBlock);
 }
 
 void StutterEngine::advanceSlice (float* const* samples, int channels, int start, int length) noexcept
@@ -329,7 +272,7 @@ void StutterEngine::advanceSlice (float* const* samples, int channels, int start
             samples[ch][i] = s;
         }
 
-        frames[(size_t) (i - start)] = { position, stutterLength, refreshPosition, refreshLength };
+        frames[(size_t) (i - start)] = Frame::at ({ position, stutterLength, refreshPosition, refreshLength });
 
         // With no latency to compensate the display lines would hand back each value at once,
         // so then only the block's last value is stored (after the loop).
@@ -368,182 +311,4 @@ void StutterEngine::updateDisplay (int slicePosition, int refreshPos) noexcept
         displayStutterProgress = sliceProgress;
         displayRefreshProgress = cycleProgress;
     }
-}
-
-// The active modules in chain order, each over the whole piece before the next: every module
-// sees the same samples, channels and positions in the same order as it would sample by sample
-// through the chain, since no module reads another's state. Running one module's code over many
-// samples at a time keeps it in the caches and the branch predictor.
-void StutterEngine::processModules (float* const* samples, int channels, int start, int length) noexcept
-{
-    const auto flags = activeModules.load (std::memory_order_relaxed);
-    if (flags == 0)
-        return;
-
-    auto run = [&] (ModuleId module, auto&& processOne)
-    {
-        if ((flags & bitOf (module)) == 0)
-            return;
-
-        for (int i = 0; i < length; ++i)
-        {
-            const auto& frame = frames[(size_t) i];
-            for (int ch = 0; ch < channels; ++ch)
-                samples[ch][start + i] = processOne (samples[ch][start + i], ch, frame, start + i);
-        }
-    };
-
-    run (ModuleId::gate, [this] (float s, int ch, const Frame& f, int)
-         { return gate.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::sidechain,
-         [this] (float s, int, const Frame& f, int)
-         {
-             return sidechain.processSample (s, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength,
-                                             true, f.stutterLength, f.refreshLength);
-         });
-    run (ModuleId::fade, [this] (float s, int, const Frame& f, int)
-         { return fade.processSample (s, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::lopass,
-         [this] (float s, int ch, const Frame& f, int) {
-             return lopass.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::hipass,
-         [this] (float s, int ch, const Frame& f, int) {
-             return hipass.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::telephone,
-         [this] (float s, int ch, const Frame& f, int) {
-             return telephone.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
-                                             f.refreshLength);
-         });
-    run (ModuleId::saturation,
-         [this] (float s, int ch, const Frame& f, int) {
-             return saturation.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
-                                              f.refreshLength);
-         });
-    run (ModuleId::distortion,
-         [this] (float s, int ch, const Frame& f, int) {
-             return distortion.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
-                                              f.refreshLength);
-         });
-    run (ModuleId::exciter,
-         [this] (float s, int ch, const Frame& f, int) {
-             return exciter.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::bitcrusher,
-         [this] (float s, int ch, const Frame& f, int) {
-             return bitcrusher.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
-                                              f.refreshLength);
-         });
-    run (ModuleId::lofi, [this] (float s, int ch, const Frame& f, int)
-         { return lofi.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::vinyl,
-         [this] (float s, int ch, const Frame& f, int index) {
-             return vinyl.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength,
-                                         index);
-         });
-    run (ModuleId::vibrato,
-         [this] (float s, int ch, const Frame& f, int) {
-             return vibrato.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::tremolo,
-         [this] (float s, int ch, const Frame& f, int) {
-             return tremolo.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::tapesim,
-         [this] (float s, int ch, const Frame& f, int) {
-             return tapesim.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::chorus,
-         [this] (float s, int ch, const Frame& f, int) {
-             return chorus.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::flanger,
-         [this] (float s, int ch, const Frame& f, int) {
-             return flanger.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::phaser,
-         [this] (float s, int ch, const Frame& f, int) {
-             return phaser.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::deesser,
-         [this] (float s, int ch, const Frame& f, int) {
-             return deesser.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::delay, [this] (float s, int ch, const Frame& f, int)
-         { return delay.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength); });
-    run (ModuleId::reverb,
-         [this] (float s, int ch, const Frame& f, int) {
-             return reverb.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::spread,
-         [this] (float s, int ch, const Frame& f, int) {
-             return spread.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition, f.refreshLength);
-         });
-    run (ModuleId::compressor,
-         [this] (float s, int ch, const Frame& f, int) {
-             return compressor.processSample (s, ch, f.slicePosition, f.stutterLength, f.refreshPosition,
-                                              f.refreshLength);
-         });
-
-    // The limiter works on the whole block after the other modules.
-}
-
-//==============================================================================
-juce::dsp::ProcessSpec StutterEngine::moduleSpec() const noexcept
-{
-    return { static_cast<double> (sampleRate.load()), maximumBlockSize.load(),
-             static_cast<juce::uint32> (numChannels.load()) };
-}
-
-bool StutterEngine::reserveModule (ModuleId module) noexcept
-{
-    const auto processSpec = moduleSpec();
-    try
-    {
-        visitModule (*this, module,
-                     [&processSpec] (auto& m)
-                     {
-                         if constexpr (HasReserve<std::decay_t<decltype (m)>>::value)
-                             m.reserve (processSpec);
-                     });
-        return true;
-    }
-    catch (...)
-    {
-        return false;
-    }
-}
-
-bool StutterEngine::prepareModule (ModuleId module) noexcept
-{
-    const auto processSpec = moduleSpec();
-    try
-    {
-        visitModule (*this, module, [&processSpec] (auto& m) { m.prepare (processSpec); });
-        preparations[(size_t) indexOf (module)].fetch_add (1);
-        return true;
-    }
-    catch (...)
-    {
-        // A module that cannot be prepared (its memory could not be allocated) stays off.
-        return false;
-    }
-}
-
-void StutterEngine::resetModule (ModuleId module) noexcept
-{
-    visitModule (*this, module,
-                 [] (auto& m)
-                 {
-                     if constexpr (HasReset<std::decay_t<decltype (m)>>::value)
-                         m.reset();
-                 });
-}
-
-void StutterEngine::resetActiveModules() noexcept
-{
-    for (int i = 0; i < numModules; ++i)
-        if (isModuleActive (static_cast<ModuleId> (i)))
-            resetModule (static_cast<ModuleId> (i));
 }

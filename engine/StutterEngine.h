@@ -1,33 +1,8 @@
 #pragma once
 
 #include "engine/EdgeFade.h"
-#include "parameters/ModuleId.h"
+#include "engine/ModuleChain.h"
 #include "engine/RelaxedAtomic.h"
-#include "engine/modules/BitcrushModule.h"
-#include "engine/modules/ChorusModule.h"
-#include "engine/modules/CompModule.h"
-#include "engine/modules/DeEssModule.h"
-#include "engine/modules/DelayModule.h"
-#include "engine/modules/DistortModule.h"
-#include "engine/modules/ExciteModule.h"
-#include "engine/modules/FadeModule.h"
-#include "engine/modules/FlangerModule.h"
-#include "engine/modules/GateModule.h"
-#include "engine/modules/HiPassModule.h"
-#include "engine/modules/LimiterModule.h"
-#include "engine/modules/LoPassModule.h"
-#include "engine/modules/LofiModule.h"
-#include "engine/modules/PhaserModule.h"
-#include "engine/modules/PhoneModule.h"
-#include "engine/modules/ReverbModule.h"
-#include "engine/modules/SaturateModule.h"
-#include "engine/modules/SidechainModule.h"
-#include "engine/modules/SpreadModule.h"
-#include "engine/modules/TapeSimModule.h"
-#include "engine/modules/TremoloModule.h"
-#include "engine/modules/VibratoModule.h"
-#include "engine/modules/VinylModule.h"
-
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -36,8 +11,10 @@
 
 // The slice-repeat core. In every refresh cycle it records the first slice of the input while
 // letting it through, then repeats the recording until the cycle ends; every sample runs
-// through the active effect modules in chain order.
-class StutterEngine
+// through the active effect modules in chain order. The engine is the module chain (its
+// modules, their switching on and their settings) with the timing, the capture and the display
+// around it.
+class StutterEngine : public ModuleChain
 {
 public:
     // The parameter state is the source of the timing parameters and of the module activity
@@ -55,52 +32,6 @@ public:
     float getDisplayRefreshProgress() const noexcept { return displayRefreshProgress; }
     int getLatencySamples() const noexcept;
 
-    //==============================================================================
-    // Settings transfer, from any thread (EngineParameters.cpp).
-
-    // Stores the raw value of the module parameter at this layout index into its module
-    // setting, bounded as the parameter table says, with the parameter's extra effect. A
-    // non-finite value is refused. Global parameters are not the engine's and are ignored.
-    void setParameter (int parameterIndex, float rawValue) noexcept;
-
-    // Switches on the module that owns the parameter when its activity set is off its
-    // defaults. False when no module owns the ID (global parameters, follow choices).
-    bool activateModuleForParameter (const juce::String& parameterId);
-    bool activateModuleForParameter (int parameterIndex);
-
-    bool isModuleAtDefault (ModuleId module) const noexcept;
-    bool isModuleActive (ModuleId module) const noexcept { return (activeModules.load() & bitOf (module)) != 0; }
-
-    // How often the module has been prepared since construction.
-    int getPreparationCount (ModuleId module) const noexcept { return preparations[(size_t) indexOf (module)].load(); }
-
-    //==============================================================================
-    // The 24 modules in chain order, named by their parameter prefixes.
-    GateModule gate;
-    SidechainModule sidechain;
-    FadeModule fade;
-    LoPassModule lopass;
-    HiPassModule hipass;
-    PhoneModule telephone;
-    SaturateModule saturation;
-    DistortModule distortion;
-    ExciteModule exciter;
-    BitcrushModule bitcrusher;
-    LofiModule lofi;
-    VinylModule vinyl;
-    VibratoModule vibrato;
-    TremoloModule tremolo;
-    TapeSimModule tapesim;
-    ChorusModule chorus;
-    FlangerModule flanger;
-    PhaserModule phaser;
-    DeEssModule deesser;
-    DelayModule delay;
-    ReverbModule reverb;
-    SpreadModule spread;
-    CompModule compressor;
-    LimiterModule limiter;
-
     // Length of each note division in beats; indices 0 to 22 are the timing parameters' range.
     static const std::array<float, 25> divisionBeats;
 
@@ -117,66 +48,20 @@ private:
         std::atomic<float>* sync = nullptr;
     };
 
-    // Where a module parameter's value goes.
-    struct Binding
-    {
-        Setting* setting = nullptr;
-        FollowChoice* follow = nullptr;
-    };
-
-    struct ActivityParameter
-    {
-        juce::RangedAudioParameter* parameter = nullptr;
-        float normalisedDefault = 0.0f;
-    };
-
-    struct ActivitySet
-    {
-        std::array<ActivityParameter, 6> members {};
-        int size = 0;
-        bool complete = true; // false when the state lacks one of the set's parameters
-    };
-
     int lengthInSamples (const TimingParameters& timing) const noexcept;
     void startCycle() noexcept;
     void restart() noexcept;
     void updateLatencyCompensation() noexcept;
-    void resetActiveModules() noexcept;
-    void updateActiveModules();
-    void activateModule (ModuleId module);
-    juce::dsp::ProcessSpec moduleSpec() const noexcept;
-    bool reserveModule (ModuleId module) noexcept;
-    bool prepareModule (ModuleId module) noexcept;
-    void resetModule (ModuleId module) noexcept;
-    void applyEffect (int parameterIndex, float value) noexcept;
     void updateDisplay (int slicePosition, int refreshPos) noexcept;
     void advanceSlice (float* const* samples, int channels, int start, int length) noexcept;
-    void processModules (float* const* samples, int channels, int start, int length) noexcept;
 
     RelaxedAtomic<float> displayStutterProgress { 0.0f };
     RelaxedAtomic<float> displayRefreshProgress { 0.0f };
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> stutterProgressDelay;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> refreshProgressDelay;
 
-    juce::AudioProcessorValueTreeState* apvts;
-    // The 24 module-activity flags, one bit per module in chain order, so the chain reads all of
-    // them with one load per sample.
-    std::atomic<juce::uint32> activeModules { 0 };
-    static constexpr juce::uint32 bitOf (ModuleId module) noexcept { return 1u << indexOf (module); }
-
-    // A module is prepared by one thread at a time; its flag is set only after its preparation.
-    std::array<std::atomic<bool>, numModules> preparing {};
-
-    // Whether the module holds the memory the last engine preparation asked for: every module's
-    // memory is made there, so that switching one on later allocates nothing. A module whose
-    // memory could not be had stays off until the next preparation.
-    std::array<std::atomic<bool>, numModules> hasMemory {};
-    std::array<std::atomic<int>, numModules> preparations {};
-
-    // Read by whichever thread switches a module on.
-    RelaxedAtomic<float> sampleRate { 44100.0f };
-    RelaxedAtomic<juce::uint32> maximumBlockSize { 0 };
-    RelaxedAtomic<int> numChannels { 0 };
+    float sampleRate = 44100.0f;
+    int numChannels = 0;
 
     float lastBpm = 120.0f;
     juce::AudioBuffer<float> captureBuffer;
@@ -191,19 +76,14 @@ private:
     EdgeFade sliceFade;
     int lastLatencySamples = -1;
 
-    // Where each sample of the piece being processed lies in its slice and cycle.
-    struct Frame
-    {
-        int slicePosition = 0;
-        int stutterLength = 0;
-        int refreshPosition = 0;
-        int refreshLength = 0;
-    };
+    // Where each sample of the piece being processed lies in its slice and cycle, for the
+    // modules; sized for the announced block size.
     std::vector<Frame> frames { Frame {} };
 
+    // Where each channel's samples of the piece being processed begin.
+    std::vector<float*> pieceChannels;
+
     TimingParameters stutterTiming, refreshTiming;
-    std::array<Binding, 277> bindings {};
-    std::array<ActivitySet, numModules> activitySets {};
 
     JUCE_DECLARE_NON_COPYABLE (StutterEngine)
 };

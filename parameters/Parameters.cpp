@@ -21,8 +21,7 @@ constexpr float unbounded = std::numeric_limits<float>::infinity();
                     false, \
                     EngineConversion::notPassed, \
                     0.0f, \
-                    0.0f, \
-                    EngineEffect::none },
+                    0.0f },
 #define RIVETFALL_INFO_FOLLOW(module, suffix, name, rule) \
     ParameterInfo { RIVETFALL_ID_STRING (module, suffix), \
                     name, \
@@ -37,9 +36,8 @@ constexpr float unbounded = std::numeric_limits<float>::infinity();
                     false, \
                     EngineConversion::rule, \
                     0.0f, \
-                    1.0f, \
-                    EngineEffect::none },
-#define RIVETFALL_INFO_PAIR(module, suffix, member, name, mn, mx, st, def, sc, lo, hi, role, eff, twinEff) \
+                    1.0f },
+#define RIVETFALL_INFO_PAIR(module, suffix, member, name, mn, mx, st, def, sc, lo, hi, role) \
     ParameterInfo { RIVETFALL_ID_STRING (module, suffix), \
                     name, \
                     ParameterKind::continuous, \
@@ -53,8 +51,7 @@ constexpr float unbounded = std::numeric_limits<float>::infinity();
                     std::string_view (#role) == "activity", \
                     EngineConversion::bounded, \
                     lo, \
-                    hi, \
-                    EngineEffect::eff }, \
+                    hi }, \
         ParameterInfo { RIVETFALL_TWIN_ID_STRING (module, suffix), \
                         name " Range", \
                         ParameterKind::continuous, \
@@ -68,8 +65,7 @@ constexpr float unbounded = std::numeric_limits<float>::infinity();
                         false, \
                         EngineConversion::bounded, \
                         lo, \
-                        hi, \
-                        EngineEffect::twinEff },
+                        hi },
 #define RIVETFALL_INFO_SELECTOR(module, suffix, member, name, mn, mx, def, lo, hi, conv) \
     ParameterInfo { RIVETFALL_ID_STRING (module, suffix), \
                     name, \
@@ -84,8 +80,7 @@ constexpr float unbounded = std::numeric_limits<float>::infinity();
                     false, \
                     EngineConversion::conv, \
                     lo, \
-                    hi, \
-                    EngineEffect::none },
+                    hi },
 
 constexpr std::array<ParameterInfo, numParameters> table { { RIVETFALL_PARAMETERS (
     RIVETFALL_INFO_GLOBAL, RIVETFALL_INFO_FOLLOW, RIVETFALL_INFO_PAIR, RIVETFALL_INFO_SELECTOR) } };

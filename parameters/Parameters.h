@@ -20,7 +20,7 @@ namespace ParamIDs
 #define RIVETFALL_ID_GLOBAL(id, name, kind, mn, mx, st, def) inline const juce::String id { #id };
 #define RIVETFALL_ID_FOLLOW(module, suffix, name, rule) \
     inline const juce::String module##suffix { RIVETFALL_ID_STRING (module, suffix) };
-#define RIVETFALL_ID_PAIR(module, suffix, member, name, mn, mx, st, def, scale, lo, hi, role, effect, twinEffect) \
+#define RIVETFALL_ID_PAIR(module, suffix, member, name, mn, mx, st, def, scale, lo, hi, role) \
     inline const juce::String module##suffix { RIVETFALL_ID_STRING (module, suffix) }; \
     inline const juce::String module##suffix##Range { RIVETFALL_TWIN_ID_STRING (module, suffix) };
 #define RIVETFALL_ID_SELECTOR(module, suffix, member, name, mn, mx, def, lo, hi, conversion) \
@@ -37,7 +37,7 @@ namespace ParamNames
 {
 #define RIVETFALL_NAME_GLOBAL(id, name, kind, mn, mx, st, def) inline const juce::String id { name };
 #define RIVETFALL_NAME_FOLLOW(module, suffix, name, rule) inline const juce::String module##suffix { name };
-#define RIVETFALL_NAME_PAIR(module, suffix, member, name, mn, mx, st, def, scale, lo, hi, role, effect, twinEffect) \
+#define RIVETFALL_NAME_PAIR(module, suffix, member, name, mn, mx, st, def, scale, lo, hi, role) \
     inline const juce::String module##suffix { name }; \
     inline const juce::String module##suffix##Range { name " Range" };
 #define RIVETFALL_NAME_SELECTOR(module, suffix, member, name, mn, mx, def, lo, hi, conversion) \
@@ -54,7 +54,7 @@ namespace ParamIndex
 {
 #define RIVETFALL_INDEX_GLOBAL(id, name, kind, mn, mx, st, def) id,
 #define RIVETFALL_INDEX_FOLLOW(module, suffix, name, rule) module##suffix,
-#define RIVETFALL_INDEX_PAIR(module, suffix, member, name, mn, mx, st, def, scale, lo, hi, role, effect, twinEffect) \
+#define RIVETFALL_INDEX_PAIR(module, suffix, member, name, mn, mx, st, def, scale, lo, hi, role) \
     module##suffix, module##suffix##Range,
 #define RIVETFALL_INDEX_SELECTOR(module, suffix, member, name, mn, mx, def, lo, hi, conversion) module##suffix,
 enum : int
@@ -92,16 +92,6 @@ enum class EngineConversion
     boolean     // stored as 1 when above 0.5, else 0
 };
 
-// What the engine does after storing a value, besides the store.
-enum class EngineEffect
-{
-    none,
-    compressorThreshold, // derive the threshold as a linear gain
-    compressorRatio,     // derive the slope 1 / ratio
-    flangerRate,         // recompute the flanger's LFO rates
-    reverbRebuild,       // store only a change above 0.001, then ask the reverb to rebuild
-    reverbMix            // store only a change above 0.001, then derive the wet and dry levels
-};
 
 struct ParameterInfo
 {
@@ -119,7 +109,6 @@ struct ParameterInfo
     EngineConversion conversion;
     float engineLow;
     float engineHigh;
-    EngineEffect effect;
 };
 
 constexpr int numParameters = 277;

@@ -1,6 +1,7 @@
 #include "engine/EdgeFade.h"
 #include "engine/ModuleSupport.h"
 #include "engine/modules/FadeModule.h"
+#include "support/ModuleAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include <limits>
 
 using namespace modulesupport;
+
+using moduletest::processBlockAt;
+using moduletest::processOne;
 
 namespace
 {
@@ -156,7 +160,7 @@ protected:
     // Output for a constant input at a slice position, slice 10000, cycle 40000.
     float at (int slicePosition, float x = 0.5f, int refreshPosition = 20000)
     {
-        return fade.processSample (x, slicePosition, 10000, refreshPosition, 40000);
+        return processOne (fade, x, 0, { slicePosition, 10000, refreshPosition, 40000 });
     }
 
     static float gainAt (double decibels) { return (float) std::pow (10.0, decibels / 20.0); }
@@ -231,6 +235,6 @@ TEST_F (FadeModuleTest, MixZeroGivesTheClampedGainedInput)
 
 TEST_F (FadeModuleTest, EmptyPeriodsPassTheSampleUnchanged)
 {
-    EXPECT_EQ (fade.processSample (1.7f, 0, 0, 0, 1000), 1.7f);
-    EXPECT_EQ (fade.processSample (1.7f, 0, 1000, 0, -1), 1.7f);
+    EXPECT_EQ (processOne (fade, 1.7f, 0, { 0, 0, 0, 1000 }), 1.7f);
+    EXPECT_EQ (processOne (fade, 1.7f, 0, { 0, 1000, 0, -1 }), 1.7f);
 }

@@ -37,40 +37,46 @@ float BitcrushModule::quantisationStepFor (float bits) noexcept
     return 2.0f / std::pow (2.0f, bits);
 }
 
-float BitcrushModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                     int refreshPosition, int refreshLength) noexcept
+void BitcrushModule::process (const ModuleBlock& block) noexcept
 {
-    const auto dry = clampUnit (sample) * inputGain (input);
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide mixes (mix, mixRange), bits (bit, bitRange);
+    const auto gainIn = inputGain (input);
+    const auto gainOut = outputGain (output);
 
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
-    const auto m = glide (mix, mixRange, progress);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       const auto dry = clampUnit (sample) * gainIn;
+                       const auto progress = frame.progress (slice);
+                       const auto m = mixes.at (progress);
 
-    if (isMixOff (m))
-        return clampUnit (dry * outputGain (output));
+                       if (isMixOff (m))
+                           return clampUnit (dry * gainOut);
 
-    const auto b = glide (bit, bitRange, progress);
+                       const auto b = bits.at (progress);
 
-    // Every channel from 1 up shares channel 1's state.
-    const auto i = static_cast<size_t> (std::clamp (channel, 0, 1));
-    const auto hold = holdLengthFor (b);
-    holdFactor[i] = hold;
+                       // Every channel from 1 up shares channel 1's state.
+                       const auto i = static_cast<size_t> (std::clamp (channel, 0, 1));
+                       const auto hold = holdLengthFor (b);
+                       holdFactor[i] = hold;
 
-    if (sampleCounter[i] % static_cast<std::uint32_t> (hold) == 0)
-    {
-        if (b >= 16.0f)
-        {
-            heldSample[i] = dry;
-        }
-        else
-        {
-            const auto step = quantisationStep (b);
-            const auto dither = (random.nextFloat() - 0.5f) * step * 0.5f; // within ±step/4
-            heldSample[i] = clampUnit (std::round ((dither + dry) / step) * step);
-        }
-    }
+                       if (sampleCounter[i] % static_cast<std::uint32_t> (hold) == 0)
+                       {
+                           if (b >= 16.0f)
+                           {
+                               heldSample[i] = dry;
+                           }
+                           else
+                           {
+                               const auto step = quantisationStep (b);
+                               const auto dither = (random.nextFloat() - 0.5f) * step * 0.5f; // within ±step/4
+                               heldSample[i] = clampUnit (std::round ((dither + dry) / step) * step);
+                           }
+                       }
 
-    ++sampleCounter[i];
+                       ++sampleCounter[i];
 
-    return clampUnit ((dry + (m / 100.0f) * (heldSample[i] - dry)) * outputGain (output));
+                       return clampUnit ((dry + (m / 100.0f) * (heldSample[i] - dry)) * gainOut);
+                   });
 }

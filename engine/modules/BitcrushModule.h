@@ -17,8 +17,11 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting BitcrushModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Samples each quantised value is held for at a bit depth: 1 from 13 bits up, 5 at 1 bit.
     static int holdLengthFor (float bits) noexcept;
@@ -26,7 +29,7 @@ public:
     // The quantisation step at a bit depth: 2 / 2^bits.
     static float quantisationStepFor (float bits) noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting bit { 16.0f }, bitRange { 16.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

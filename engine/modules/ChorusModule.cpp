@@ -72,97 +72,92 @@ void ChorusModule::reset() noexcept
         s.state = 0.0f;
 }
 
-float ChorusModule::getProgress (const PeriodPositions& positions) const noexcept
+void ChorusModule::process (const ModuleBlock& block) noexcept
 {
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        depths (depth, depthRange), rates (rate, rateRange);
 
-float ChorusModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
-{
-    return glide (value, rangeValue, getProgress (positions));
-}
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       const auto progress = frame.progress (slice);
+                       const auto in = clampUnit (sample) * inputGain (inputs.at (progress));
+                       const auto m = mixes.at (progress);
+                       const auto gainOut = outputGain (outputs.at (progress));
 
-float ChorusModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                   int refreshLength) noexcept
-{
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+                       // At mix 0 rings, phases and smoothing keep their state.
+                       if (isMixOff (m))
+                           return clampUnit (in * gainOut);
 
-    const auto in = clampUnit (sample) * inputGain (glide (input, inputRange, progress));
-    const auto m = glide (mix, mixRange, progress);
-    const auto gainOut = outputGain (glide (output, outputRange, progress));
+                       const auto dep = depths.at (progress);
+                       const auto r = rates.at (progress);
+                       auto& channelVoices = voices[(size_t) std::clamp (channel, 0, 1)];
 
-    // At mix 0 rings, phases and smoothing keep their state.
-    if (isMixOff (m))
-        return clampUnit (in * gainOut);
+                       if (r != incrementRate)
+                       {
+                           // Every voice carries the sample rate prepare gave all of them.
+                           incrementRate = r;
+                           for (size_t k = 0; k < numVoices; ++k)
+                           {
+                               voiceRates[k] = std::clamp (voiceRateFactors[k] * r, 0.01f, 50.0f);
+                               voicePhaseIncrements[k] = phaseIncrementFor (voiceRates[k], channelVoices[k].sampleRate);
+                           }
+                       }
 
-    const auto dep = glide (depth, depthRange, progress);
-    const auto r = glide (rate, rateRange, progress);
-    auto& channelVoices = voices[(size_t) std::clamp (channel, 0, 1)];
+                       for (size_t k = 0; k < numVoices; ++k)
+                       {
+                           auto& voice = channelVoices[k];
+                           voice.rate = voiceRates[k];
+                           voice.phaseIncrement = voicePhaseIncrements[k];
+                           voice.buffer[(size_t) voice.writeIndex] = in;
+                           voice.writeIndex = (voice.writeIndex + 1) & ChorusVoice::ringMask;
+                       }
 
-    if (r != incrementRate)
-    {
-        // Every voice carries the sample rate prepare gave all of them.
-        incrementRate = r;
-        for (size_t k = 0; k < numVoices; ++k)
-        {
-            voiceRates[k] = std::clamp (voiceRateFactors[k] * r, 0.01f, 50.0f);
-            voicePhaseIncrements[k] = phaseIncrementFor (voiceRates[k], channelVoices[k].sampleRate);
-        }
-    }
+                       if (dep != swingDepth)
+                       {
+                           swingDepth = dep;
+                           swingSamples = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
+                       }
 
-    for (size_t k = 0; k < numVoices; ++k)
-    {
-        auto& voice = channelVoices[k];
-        voice.rate = voiceRates[k];
-        voice.phaseIncrement = voicePhaseIncrements[k];
-        voice.buffer[(size_t) voice.writeIndex] = in;
-        voice.writeIndex = (voice.writeIndex + 1) & ChorusVoice::ringMask;
-    }
+                       const auto swing = swingSamples;
+                       auto sum = 0.0f;
+                       auto totalGain = 0.0f;
 
-    if (dep != swingDepth)
-    {
-        swingDepth = dep;
-        swingSamples = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
-    }
+                       for (size_t k = 0; k < numVoices; ++k)
+                       {
+                           auto& voice = channelVoices[k];
+                           const auto s = voiceSines[k](voice.phase);
 
-    const auto swing = swingSamples;
-    auto sum = 0.0f;
-    auto totalGain = 0.0f;
+                           voice.phase += voice.phaseIncrement;
+                           while (voice.phase >= twoPi)
+                               voice.phase -= twoPi;
 
-    for (size_t k = 0; k < numVoices; ++k)
-    {
-        auto& voice = channelVoices[k];
-        const auto s = voiceSines[k](voice.phase);
+                           // Read after writing: a delay of 1 returns the sample just written.
+                           const auto delay = std::clamp (voice.baseDelay + voice.offset + s * swing, 1.0f,
+                                                          static_cast<float> (ChorusVoice::ringMask));
+                           auto read = static_cast<float> (voice.writeIndex) - delay;
+                           if (read < 0.0f)
+                               read += static_cast<float> (ChorusVoice::ringSize);
 
-        voice.phase += voice.phaseIncrement;
-        while (voice.phase >= twoPi)
-            voice.phase -= twoPi;
+                           // read is not negative, so the truncation is its floor.
+                           const auto i = static_cast<int> (read);
+                           const auto frac = read - static_cast<float> (i);
+                           const auto tap = (1.0f - frac) * voice.buffer[(size_t) (i & ChorusVoice::ringMask)] +
+                                            frac * voice.buffer[(size_t) ((i + 1) & ChorusVoice::ringMask)];
 
-        // Read after writing: a delay of 1 returns the sample just written.
-        const auto delay =
-            std::clamp (voice.baseDelay + voice.offset + s * swing, 1.0f, static_cast<float> (ChorusVoice::ringMask));
-        auto read = static_cast<float> (voice.writeIndex) - delay;
-        if (read < 0.0f)
-            read += static_cast<float> (ChorusVoice::ringSize);
+                           sum += voice.gain * tap;
+                           totalGain += voice.gain;
+                       }
 
-        // read is not negative, so the truncation is its floor.
-        const auto i = static_cast<int> (read);
-        const auto frac = read - static_cast<float> (i);
-        const auto tap = (1.0f - frac) * voice.buffer[(size_t) (i & ChorusVoice::ringMask)] +
-                         frac * voice.buffer[(size_t) ((i + 1) & ChorusVoice::ringMask)];
+                       const auto v = totalGain > 0.0f ? sum / totalGain : sum;
 
-        sum += voice.gain * tap;
-        totalGain += voice.gain;
-    }
+                       auto& smoother = smoothing[(size_t) std::clamp (channel, 0, 1)];
+                       smoother.state += (v - smoother.state) * smoother.coefficient;
 
-    const auto v = totalGain > 0.0f ? sum / totalGain : sum;
+                       const auto wet = modulesupport::tanh (1.3f * smoother.state) / 1.15f;
 
-    auto& smoother = smoothing[(size_t) std::clamp (channel, 0, 1)];
-    smoother.state += (v - smoother.state) * smoother.coefficient;
-
-    const auto wet = modulesupport::tanh (1.3f * smoother.state) / 1.15f;
-
-    // The output gain applies to the whole mixed result.
-    return clampUnit ((in + (wet - in) * m / 100.0f) * gainOut);
+                       // The output gain applies to the whole mixed result.
+                       return clampUnit ((in + (wet - in) * m / 100.0f) * gainOut);
+                   });
 }

@@ -123,92 +123,114 @@ float CompModule::attackFactor (size_t channel) noexcept
     return cached.value;
 }
 
-float CompModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                 int refreshLength) noexcept
+void CompModule::set (Setting CompModule::*setting, float value) noexcept
 {
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    this->*setting = value;
 
-    const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
+    if (setting == &CompModule::threshold)
+        thresholdGain = std::pow (10.0f, 0.05f * value);
+    else if (setting == &CompModule::ratio)
+        slope = 1.0f / value;
+}
 
-    // Switched off, the follower and the smoother keep their state.
-    if (m < 0.001f)
-        return clampUnit (outputGain (glide (output, outputRange, progress)) * g);
+void CompModule::process (const ModuleBlock& block) noexcept
+{
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        thresholds (threshold, thresholdRange), ratios (ratio, ratioRange), attacks (attack, attackRange),
+        releases (release, releaseRange);
+    const auto storedThresholdDb = threshold.load();
 
-    const auto thr = glide (threshold, thresholdRange, progress);
-    const auto r = glide (ratio, ratioRange, progress);
-    const auto att = glide (attack, attackRange, progress);
-    const auto rel = glide (release, releaseRange, progress);
-
-    if (kneeInputs.sameCurve (r, thr, threshold.load(), sampleRate))
-    {
-        // The curve already fits these settings; only the shared derived values are renewed,
-        // and the attack coefficient when the attack alone moved.
-        thresholdGain = kneeThresholdGain;
-        slope = kneeSlope;
-
-        if (att != kneeInputs.attackMs)
+    forEachSample (
+        block,
+        [&] (float sample, int channel, const Frame& frame, int)
         {
-            attackCoefficient = 1.0f / (sampleRate * att * 0.001f);
-            kneeInputs.attackMs = att;
-        }
-    }
-    else
-    {
-        updateKnee (att, r, thr);
-    }
+            const auto progress = frame.progress (slice);
+            const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
+            const auto m = mixes.at (progress);
 
-    // The gain the curve asks for, at most 1.
-    const auto u = std::abs (g);
-    const auto v = u < 0.0001f ? 1.0f : curveGain (u, kneeThresholdGain, kneeSlope, kneeInputs.storedThresholdDb) / u;
+            // Switched off, the follower and the smoother keep their state.
+            if (m < 0.001f)
+                return clampUnit (outputGain (outputs.at (progress)) * g);
 
-    // The follower rises towards a higher request and falls to a lower one at once.
-    const auto i = (size_t) std::clamp (channel, 0, 1);
-    auto w = gainFollower[i];
+            const auto thr = thresholds.at (progress);
+            const auto r = ratios.at (progress);
+            const auto att = attacks.at (progress);
+            const auto rel = releases.at (progress);
 
-    if (v > w)
-        w += (v - w) * followerStep (v);
-    else
-        w = v;
+            if (kneeInputs.sameCurve (r, thr, storedThresholdDb, sampleRate))
+            {
+                // The curve already fits these settings; only the shared derived values are
+                // renewed, and the attack coefficient when the attack alone moved.
+                thresholdGain = kneeThresholdGain;
+                slope = kneeSlope;
 
-    w = std::min (w, 1.0f);
-    if (! std::isfinite (w))
-        w = 1.0f;
+                if (att != kneeInputs.attackMs)
+                {
+                    attackCoefficient = 1.0f / (sampleRate * att * 0.001f);
+                    kneeInputs.attackMs = att;
+                }
+            }
+            else
+            {
+                updateKnee (att, r, thr);
+            }
 
-    gainFollower[i] = w;
+            // The gain the curve asks for, at most 1.
+            const auto u = std::abs (g);
+            const auto v =
+                u < 0.0001f ? 1.0f : curveGain (u, kneeThresholdGain, kneeSlope, kneeInputs.storedThresholdDb) / u;
 
-    const auto target = recentTarget[i](w, [] (float x) { return std::asin (x) * twoOverPi; });
-    const auto current = smoothedLevel[i];
+            // The follower rises towards a higher request and falls to a lower one at once.
+            const auto i = (size_t) std::clamp (channel, 0, 1);
+            auto w = gainFollower[i];
 
-    // current / target, spelled out for a target of 0: infinite above a positive level.
-    const auto quotient =
-        target != 0.0f ? current / target : (current > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
-    auto overshootDb =
-        quotient > 1.0e-10f ? recentOvershootDb[i](quotient, [] (float x) { return 20.0f * std::log10 (x); }) : -1.0f;
-    float factor;
+            if (v > w)
+                w += (v - w) * followerStep (v);
+            else
+                w = v;
 
-    if (quotient > 1.0e-10f && overshootDb >= 0.0f)
-    {
-        // Attack: the smoothed gain is at or above the target.
-        if (! std::isfinite (overshootDb))
-            overshootDb = 1.0f;
+            w = std::min (w, 1.0f);
+            if (! std::isfinite (w))
+                w = 1.0f;
 
-        if (peakRatioDb[i] == -1.0f || overshootDb > peakRatioDb[i])
-            peakRatioDb[i] = overshootDb;
+            gainFollower[i] = w;
 
-        factor = attackFactor (i);
-    }
-    else
-    {
-        peakRatioDb[i] = -1.0f;
-        factor = releaseFactor (rel);
-    }
+            const auto target = recentTarget[i](w, [] (float x) { return std::asin (x) * twoOverPi; });
+            const auto current = smoothedLevel[i];
 
-    smoothedLevel[i] = factor < 1.0f ? current + (target - current) * factor : std::min (current * factor, 1.0f);
+            // current / target, spelled out for a target of 0: infinite above a positive level.
+            const auto quotient =
+                target != 0.0f ? current / target : (current > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+            auto overshootDb = quotient > 1.0e-10f
+                                   ? recentOvershootDb[i](quotient, [] (float x) { return 20.0f * std::log10 (x); })
+                                   : -1.0f;
+            float factor;
 
-    const auto reduction = recentReduction[i](smoothedLevel[i], [] (float x) { return std::sin (x * pi * 0.5f); });
-    const auto share = m / 100.0f;
-    return clampUnit (outputGain (glide (output, outputRange, progress)) *
-                      (reduction * share * makeupGain + (1.0f - share)) * g);
+            if (quotient > 1.0e-10f && overshootDb >= 0.0f)
+            {
+                // Attack: the smoothed gain is at or above the target.
+                if (! std::isfinite (overshootDb))
+                    overshootDb = 1.0f;
+
+                if (peakRatioDb[i] == -1.0f || overshootDb > peakRatioDb[i])
+                    peakRatioDb[i] = overshootDb;
+
+                factor = attackFactor (i);
+            }
+            else
+            {
+                peakRatioDb[i] = -1.0f;
+                factor = releaseFactor (rel);
+            }
+
+            smoothedLevel[i] =
+                factor < 1.0f ? current + (target - current) * factor : std::min (current * factor, 1.0f);
+
+            const auto reduction =
+                recentReduction[i](smoothedLevel[i], [] (float x) { return std::sin (x * pi * 0.5f); });
+            const auto share = m / 100.0f;
+            return clampUnit (outputGain (outputs.at (progress)) * (reduction * share * makeupGain + (1.0f - share)) *
+                              g);
+        });
 }

@@ -21,8 +21,12 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    // The threshold also gives its linear gain, the ratio its slope.
+    void set (Setting CompModule::*setting, float value) noexcept;
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Recomputes the curve, the coefficients and the make-up gain for an attack (ms), a ratio
     // and a threshold (dB).
@@ -36,7 +40,7 @@ public:
     float getKneeTopGain() const noexcept { return kneeTopGain; }
     float getMakeupGain() const noexcept { return makeupGain; }
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting threshold { -12.0f }, thresholdRange { -12.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

@@ -95,44 +95,50 @@ float DeEssModule::getCrossoverFrequency (int crossover) const noexcept
     return crossovers[(size_t) std::clamp (crossover, 0, 1)].lowBand.getCutoffFrequency();
 }
 
-float DeEssModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                  int refreshLength) noexcept
+void DeEssModule::process (const ModuleBlock& block) noexcept
 {
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        freqs (freq, freqRange), thresholds (threshold, thresholdRange);
 
-    // Before the preparation no crossover is in use; crossover 0 is valid from construction.
-    const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);
-    auto& x = crossovers[(size_t) k];
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       // Before the preparation no crossover is in use; crossover 0 is valid from construction.
+                       const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);
+                       auto& x = crossovers[(size_t) k];
 
-    const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
+                       const auto progress = frame.progress (slice);
+                       const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
+                       const auto m = mixes.at (progress);
 
-    // Switched off, the filters, the follower and the smoothers keep their state.
-    if (isMixOff (m))
-        return clampUnit (g * outputGain (glide (output, outputRange, progress)));
+                       // Switched off, the filters, the follower and the smoothers keep their state.
+                       if (isMixOff (m))
+                           return clampUnit (g * outputGain (outputs.at (progress)));
 
-    x.frequencySmoother.setTargetValue (glide (freq, freqRange, progress));
-    x.thresholdSmoother.setTargetValue (glide (threshold, thresholdRange, progress));
-    const auto fs = x.frequencySmoother.getNextValue();
-    const auto ts = x.thresholdSmoother.getNextValue();
+                       x.frequencySmoother.setTargetValue (freqs.at (progress));
+                       x.thresholdSmoother.setTargetValue (thresholds.at (progress));
+                       const auto fs = x.frequencySmoother.getNextValue();
+                       const auto ts = x.thresholdSmoother.getNextValue();
 
-    setCrossoverFrequency (k, fs);
+                       setCrossoverFrequency (k, fs);
 
-    const auto low = x.lowBand.processSample (0, g);
-    const auto high = x.highBand.processSample (0, g);
+                       const auto low = x.lowBand.processSample (0, g);
+                       const auto high = x.highBand.processSample (0, g);
 
-    const auto level = std::abs (high);
-    const auto coefficient = level > x.envelope ? x.attackCoefficient : x.releaseCoefficient;
-    x.envelope = (x.envelope - level) * coefficient + level;
+                       const auto level = std::abs (high);
+                       const auto coefficient = level > x.envelope ? x.attackCoefficient : x.releaseCoefficient;
+                       x.envelope = (x.envelope - level) * coefficient + level;
 
-    const auto envelopeDb = x.envelope > 0.0f ? std::max (20.0f * std::log10 (x.envelope), -100.0f) : -100.0f;
-    const auto reductionDb = std::min ((ts - envelopeDb) * slope, 0.0f);
+                       const auto envelopeDb =
+                           x.envelope > 0.0f ? std::max (20.0f * std::log10 (x.envelope), -100.0f) : -100.0f;
+                       const auto reductionDb = std::min ((ts - envelopeDb) * slope, 0.0f);
 
-    // Never positive, so the high band is never raised. No reduction is a gain of exactly 1,
-    // without the power.
-    const auto r = reductionDb == 0.0f ? 1.0f : std::pow (10.0f, reductionDb * 0.05f);
+                       // Never positive, so the high band is never raised. No reduction is a gain of exactly 1,
+                       // without the power.
+                       const auto r = reductionDb == 0.0f ? 1.0f : std::pow (10.0f, reductionDb * 0.05f);
 
-    return clampUnit (((r * high + low) * m * 0.01f + (1.0f - m * 0.01f) * g) *
-                      outputGain (glide (output, outputRange, progress)));
+                       return clampUnit (((r * high + low) * m * 0.01f + (1.0f - m * 0.01f) * g) *
+                                         outputGain (outputs.at (progress)));
+                   });
 }

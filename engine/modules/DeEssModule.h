@@ -36,8 +36,11 @@ public:
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting DeEssModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Retunes both filters of a crossover in use; the frequency is kept below half the sample
     // rate, as the filters require.
@@ -46,7 +49,7 @@ public:
     // The cut-off the crossover's filters are tuned to.
     float getCrossoverFrequency (int crossover) const noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting freq { 5000.0f }, freqRange { 5000.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

@@ -68,44 +68,53 @@ void DelayModule::reset() noexcept
     feedbackState = {};
 }
 
-float DelayModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                  int refreshLength) noexcept
+void DelayModule::process (const ModuleBlock& block) noexcept
 {
-    if (channel < 0 || channel > 1)
-        return sample;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        feedbacks (feedback, feedbackRange), times (time, timeRange);
+    const auto crossing = pingPong.load() > 0.5f;
+    const auto inputSide = pingPongDirection.load() > 0.5f ? 1 : 0;
 
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       if (channel < 0 || channel > 1)
+                           return sample;
 
-    const auto g = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
+                       const auto progress = frame.progress (slice);
+                       const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
+                       const auto m = mixes.at (progress);
 
-    // Switched off, the lines are not fed: echoes of earlier audio wait for the mix to rise.
-    if (isMixOff (m))
-        return clampUnit (g * outputGain (glide (output, outputRange, progress)));
+                       // Switched off, the lines are not fed: echoes of earlier audio wait for the
+                       // mix to rise.
+                       if (isMixOff (m))
+                           return clampUnit (g * outputGain (outputs.at (progress)));
 
-    const auto fb = glide (feedback, feedbackRange, progress);
-    const auto delaySamples = std::max (glide (time, timeRange, progress) / 1000.0f * sampleRate, 1.0f);
+                       const auto fb = feedbacks.at (progress);
+                       const auto delaySamples = std::max (times.at (progress) / 1000.0f * sampleRate, 1.0f);
 
-    // Each channel reads and writes only its own line, so only that line needs the delay.
-    auto& line = delayLines[(size_t) channel];
-    line.setDelay (delaySamples);
-    const auto echo = line.popSample (0);
+                       // Each channel reads and writes only its own line, so only that line needs
+                       // the delay.
+                       auto& line = delayLines[(size_t) channel];
+                       line.setDelay (delaySamples);
+                       const auto echo = line.popSample (0);
 
-    if (pingPong.load() <= 0.5f)
-    {
-        line.pushSample (0, saturate (echo * fb + g));
-    }
-    else
-    {
-        // Every echo crosses to the other side; the input enters on one side only, and the
-        // other side's own input stays in the dry signal.
-        const auto inputSide = pingPongDirection.load() > 0.5f ? 1 : 0;
-        const auto crossed = fb * feedbackState[(size_t) (1 - channel)];
-        line.pushSample (0, saturate (channel == inputSide ? crossed + g : crossed));
-        feedbackState[(size_t) channel] = echo;
-    }
+                       if (! crossing)
+                       {
+                           line.pushSample (0, saturate (echo * fb + g));
+                       }
+                       else
+                       {
+                           // Every echo crosses to the other side; the input enters on one side
+                           // only, and the other side's own input stays in the dry signal.
+                           const auto crossed = fb * feedbackState[(size_t) (1 - channel)];
+                           line.pushSample (0, saturate (channel == inputSide ? crossed + g : crossed));
+                           feedbackState[(size_t) channel] = echo;
+                       }
 
-    // The dry signal stays at full level; the output gain applies to the whole result.
-    return clampUnit ((g + echo * m * 0.01f) * outputGain (glide (output, outputRange, progress)));
+                       // The dry signal stays at full level; the output gain applies to the whole
+                       // result.
+                       return clampUnit ((g + echo * m * 0.01f) * outputGain (outputs.at (progress)));
+                   });
 }

@@ -21,10 +21,13 @@ public:
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting DelayModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
+
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting time { 250.0f }, timeRange { 250.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

@@ -18,11 +18,6 @@ void DistortModule::reset() noexcept
     updateToneFilters (tone);
 }
 
-float DistortModule::getProgress (const PeriodPositions& positions) const noexcept
-{
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
-
 void DistortModule::updateToneFilters (float tonePercent) noexcept
 {
     const auto t = std::clamp (tonePercent, 0.0f, 100.0f) * 0.01f;
@@ -107,33 +102,40 @@ float DistortModule::shape (float v, const DriveShaping& s) noexcept
     return v;
 }
 
-float DistortModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                    int refreshPosition, int refreshLength) noexcept
+void DistortModule::process (const ModuleBlock& block) noexcept
 {
-    if (channel != 0 && channel != 1)
-        return sample;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide mixes (mix, mixRange), drives (drive, driveRange), tones (tone, toneRange);
+    const auto gainIn = inputGains (input);
+    const auto gainOut = outputGains (output);
 
-    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
-    const auto m = glide (mix, mixRange, progress);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       if (channel != 0 && channel != 1)
+                           return sample;
 
-    if (isMixOff (m))
-        return sample;
+                       const auto progress = frame.progress (slice);
+                       const auto m = mixes.at (progress);
 
-    const auto dr = glide (drive, driveRange, progress);
-    updateToneFilters (glide (tone, toneRange, progress));
+                       if (isMixOff (m))
+                           return sample;
 
-    if (! (dr == shapingDrive))
-    {
-        shaping = DriveShaping (dr);
-        shapingDrive = dr;
-    }
+                       const auto dr = drives.at (progress);
+                       updateToneFilters (tones.at (progress));
 
-    const auto v = shape (highPass.processSample (channel, inputGains (input) * sample), shaping);
-    const auto filtered = lowPass.processSample (channel, peakFilter.processSample (channel, v));
+                       if (! (dr == shapingDrive))
+                       {
+                           shaping = DriveShaping (dr);
+                           shapingDrive = dr;
+                       }
 
-    // The cubic shaper's linear weight, 1 - 0.3 w, compensates the drive.
-    const auto driveCompensation = shaping.linearWeight;
-    const auto wetShare = m * 0.01f;
-    return driveCompensation * outputGains (output) * filtered * wetShare + (1.0f - wetShare) * sample;
+                       const auto v = shape (highPass.processSample (channel, gainIn * sample), shaping);
+                       const auto filtered = lowPass.processSample (channel, peakFilter.processSample (channel, v));
+
+                       // The cubic shaper's linear weight, 1 - 0.3 w, compensates the drive.
+                       const auto driveCompensation = shaping.linearWeight;
+                       const auto wetShare = m * 0.01f;
+                       return driveCompensation * gainOut * filtered * wetShare + (1.0f - wetShare) * sample;
+                   });
 }

@@ -17,19 +17,20 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting DistortModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Tunes the three filters for a tone setting in percent (limited to 0..100).
     void updateToneFilters (float tonePercent) noexcept;
-
-    float getProgress (const PeriodPositions& positions) const noexcept;
 
     // The shaping between the filters: pre-gain, fold-back, clipper, polynomials and expander
     // applied to a high-passed sample, for a drive in percent (limited to 0..100).
     static float shape (float v, float drivePercent) noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting drive { 0.0f }, driveRange { 0.0f };
     Setting tone { 50.0f }, toneRange { 50.0f };

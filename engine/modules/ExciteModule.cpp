@@ -35,12 +35,15 @@ void ExciteModule::reset() noexcept
     }
 }
 
+float ExciteModule::progressOf (int position, int length) noexcept
+{
+    return std::clamp (static_cast<float> (position) / static_cast<float> (std::max (1, length)), 0.0f, 1.0f);
+}
+
 float ExciteModule::getProgress (const PeriodPositions& p) const noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
-    const auto position = slice ? p.slicePosition : p.refreshPosition;
-    const auto length = slice ? p.stutterLength : p.refreshLength;
-    return std::clamp (static_cast<float> (position) / static_cast<float> (std::max (1, length)), 0.0f, 1.0f);
+    return progressOf (slice ? p.slicePosition : p.refreshPosition, slice ? p.stutterLength : p.refreshLength);
 }
 
 float ExciteModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
@@ -68,42 +71,42 @@ void ExciteModule::updateHighPass (int channel, float frequency) noexcept
     filters[index].setCoefficients (design);
 }
 
-float ExciteModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                   int refreshLength) noexcept
+void ExciteModule::process (const ModuleBlock& block) noexcept
 {
-    if (channel < 0 || channel >= numChannels)
-        return sample;
+    // This module's glide: a much finer tolerance, and the progress over a length of at least
+    // one sample, worked out only when a setting actually glides.
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange, exciterGlideTolerance), mixes (mix, mixRange, exciterGlideTolerance),
+        outputs (output, outputRange, exciterGlideTolerance), freqs (freq, freqRange, exciterGlideTolerance);
+    const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding() || freqs.isGliding();
 
-    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       if (channel < 0 || channel >= numChannels)
+                           return sample;
 
-    // This module's glide, asking for the progress only when the setting actually glides.
-    const auto glided = [&progress] (const Setting& value, const Setting& rangeValue)
-    {
-        const auto v = value.load();
-        const auto r = rangeValue.load();
+                       const auto& p = frame.positions;
+                       const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
+                                                                    slice ? p.stutterLength : p.refreshLength)
+                                                      : 0.0f;
 
-        if (std::abs (r - v) < exciterGlideTolerance)
-            return v;
+                       const auto gi = inputs.at (progress);
+                       const auto m = mixes.at (progress);
+                       const auto go = outputs.at (progress);
+                       const auto f = freqs.at (progress);
 
-        return v + (r - v) * progress();
-    };
+                       const auto dry = inputGains (gi) * clampUnit (sample);
 
-    const auto gi = glided (input, inputRange);
-    const auto m = glided (mix, mixRange);
-    const auto go = glided (output, outputRange);
-    const auto f = glided (freq, freqRange);
+                       if (isMixOff (m))
+                           return clampUnit (dry * outputGains (go));
 
-    const auto dry = inputGains (gi) * clampUnit (sample);
+                       updateHighPass (channel, f);
+                       const auto h = filters[static_cast<size_t> (channel)].processSample (dry);
 
-    if (isMixOff (m))
-        return clampUnit (dry * outputGains (go));
-
-    updateHighPass (channel, f);
-    const auto h = filters[static_cast<size_t> (channel)].processSample (dry);
-
-    // +16 dB into the saturator, so the harmonics reach full scale.
-    const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
-    const auto y = dry + 0.5f * (m / 100.0f) * modulesupport::tanh (2.0f * e);
-    return clampUnit (y * outputGains (go));
+                       // +16 dB into the saturator, so the harmonics reach full scale.
+                       const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
+                       const auto y = dry + 0.5f * (m / 100.0f) * modulesupport::tanh (2.0f * e);
+                       return clampUnit (y * outputGains (go));
+                   });
 }

@@ -22,18 +22,22 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting ExciteModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // This module's glide: progress over the followed period with the length taken as at least
     // one sample, and a much finer tolerance than the other modules'.
     float getProgress (const PeriodPositions& positions) const noexcept;
+    static float progressOf (int position, int length) noexcept;
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
     // Tunes one channel's high-pass (frequency limited to 1000..20000 Hz).
     void updateHighPass (int channel, float frequency) noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting freq { 8000.0f }, freqRange { 8000.0f };
     Setting mix { 50.0f }, mixRange { 50.0f };

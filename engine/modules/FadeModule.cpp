@@ -8,11 +8,9 @@ void FadeModule::prepare (const juce::dsp::ProcessSpec& processSpec)
     edgeFade.prepare (processSpec.sampleRate, 10);
 }
 
-float FadeModule::shapedProgress (const PeriodPositions& positions) const noexcept
+float FadeModule::shaped (float p, int curveIndex) noexcept
 {
-    const auto p = followedProgress (followMode, refreshItemFollows, positions);
-
-    switch (static_cast<int> (curve.load()))
+    switch (curveIndex)
     {
         case 1:
             return p * p; // starts slowly, ends fast
@@ -23,37 +21,41 @@ float FadeModule::shapedProgress (const PeriodPositions& positions) const noexce
     }
 }
 
-float FadeModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
+void FadeModule::process (const ModuleBlock& block) noexcept
 {
-    if (std::abs (rangeValue - value) < glideTolerance)
-        return value;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const auto fadesTheCycle = followMode.load() == 1;
+    const auto curveIndex = static_cast<int> (curve.load());
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        volumes (vol, volRange);
+    const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding() || volumes.isGliding();
 
-    return value + (rangeValue - value) * shapedProgress (positions);
-}
+    forEachSample (block,
+                   [&] (float sample, int, const Frame& frame, int)
+                   {
+                       const auto& p = frame.positions;
+                       if (p.stutterLength <= 0 || p.refreshLength <= 0)
+                           return sample;
 
-float FadeModule::processSample (float sample, int slicePosition, int stutterLength, int refreshPosition,
-                                 int refreshLength) noexcept
-{
-    if (stutterLength <= 0 || refreshLength <= 0)
-        return sample;
+                       // Every glide of this module takes the progress shaped by the curve.
+                       const auto progress = anyGlide ? shaped (frame.progress (slice), curveIndex) : 0.0f;
 
-    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    auto progress = OnDemand ([this, &positions] { return shapedProgress (positions); });
+                       const auto dry = clampUnit (sample) * inputGain (inputs.at (progress));
+                       const auto m = mixes.at (progress);
+                       const auto gainOut = outputGain (outputs.at (progress));
 
-    const auto dry = clampUnit (sample) * inputGain (glide (input, inputRange, progress));
-    const auto m = glide (mix, mixRange, progress);
-    const auto gainOut = outputGain (glide (output, outputRange, progress));
+                       if (isMixOff (m))
+                           return clampUnit (dry * gainOut);
 
-    if (isMixOff (m))
-        return clampUnit (dry * gainOut);
+                       const auto v = volumes.at (progress);
+                       auto w = (v <= -60.1f ? 0.0f : volumeGain (v)) * dry;
 
-    const auto v = glide (vol, volRange, progress);
-    auto w = (v <= -60.1f ? 0.0f : volumeGain (v)) * dry;
+                       if (fadesTheCycle)
+                           w = edgeFade.applyOut (edgeFade.applyInOut (w, p.refreshPosition, p.refreshLength),
+                                                  p.refreshPosition, p.refreshLength);
+                       else
+                           w = edgeFade.applyInOut (w, p.slicePosition, p.stutterLength);
 
-    if (followMode == 1)
-        w = edgeFade.applyOut (edgeFade.applyInOut (w, refreshPosition, refreshLength), refreshPosition, refreshLength);
-    else
-        w = edgeFade.applyInOut (w, slicePosition, stutterLength);
-
-    return clampUnit (mixPercent (dry, w, m) * gainOut);
+                       return clampUnit (mixPercent (dry, w, m) * gainOut);
+                   });
 }

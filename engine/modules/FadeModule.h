@@ -7,7 +7,7 @@
 
 // Fades the signal towards its range volume over the slice or the refresh cycle, along a
 // linear, squared or eased curve, with short sine/cosine fades at the period's edges. It keeps
-// no processing state, so it has no reset.
+// no processing state, so its reset does nothing.
 class FadeModule
 {
 public:
@@ -15,14 +15,20 @@ public:
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
-    float processSample (float sample, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void reset() noexcept {}
 
-    // The glide of every setting of this module: the progress shaped by the curve.
-    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
-    float shapedProgress (const PeriodPositions& positions) const noexcept;
+    // Every channel of every sample is faded alike: the module keeps no state per channel.
+    void process (const ModuleBlock& block) noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting FadeModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
+
+    // The progress of the followed period shaped by a curve (truncated to 0, 1 or 2; others are
+    // linear): the glide of every setting of this module takes it.
+    static float shaped (float progress, int curveIndex) noexcept;
+
+    // Settings, written through the setters on any thread.
     Setting vol { -60.1f }, volRange { -60.1f };
     Setting mix { 0.0f }, mixRange { 0.0f };
     Setting curve { 0.0f };

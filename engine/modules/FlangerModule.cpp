@@ -53,86 +53,88 @@ void FlangerModule::updateLfoRate() noexcept
     }
 }
 
-float FlangerModule::getProgress (const PeriodPositions& positions) const noexcept
+void FlangerModule::set (Setting FlangerModule::*setting, float value) noexcept
 {
-    return followedProgress (followMode, refreshItemFollows, positions);
+    this->*setting = value;
+
+    if (setting == &FlangerModule::rate || setting == &FlangerModule::rateRange)
+        requestLfoRateUpdate();
 }
 
-float FlangerModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
+void FlangerModule::process (const ModuleBlock& block) noexcept
 {
-    return glide (value, rangeValue, getProgress (positions));
-}
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        depths (depth, depthRange), rates (rate, rateRange), feedbacks (feedback, feedbackRange);
 
-float FlangerModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                    int refreshPosition, int refreshLength) noexcept
-{
-    // A rate change from another thread lands here, before anything reads the LFOs. The plain
-    // load first keeps the read-modify-write off the path while nothing is pending.
-    if (lfoRateUpdatePending.load (std::memory_order_relaxed) &&
-        lfoRateUpdatePending.exchange (false, std::memory_order_acquire))
-        updateLfoRate();
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       // A rate change from another thread lands here, before anything reads the LFOs.
+                       if (lfoRateUpdatePending.take())
+                           updateLfoRate();
 
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+                       const auto progress = frame.progress (slice);
+                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
+                       const auto m = mixes.at (progress);
+                       const auto gainOut = outputGain (outputs.at (progress));
 
-    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
-    const auto gainOut = outputGain (glide (output, outputRange, progress));
+                       // At mix 0 rings, LFOs and feedback keep their state.
+                       if (isMixOff (m))
+                           return clampUnit (in * gainOut);
 
-    // At mix 0 rings, LFOs and feedback keep their state.
-    if (isMixOff (m))
-        return clampUnit (in * gainOut);
+                       const auto dep = depths.at (progress);
+                       const auto r = rates.at (progress);
+                       const auto fb = feedbacks.at (progress);
+                       const auto c = (size_t) std::clamp (channel, 0, 1);
 
-    const auto dep = glide (depth, depthRange, progress);
-    const auto r = glide (rate, rateRange, progress);
-    const auto fb = glide (feedback, feedbackRange, progress);
-    const auto c = (size_t) std::clamp (channel, 0, 1);
+                       if (r != incrementRate)
+                       {
+                           // Both LFOs carry the sample rate prepare gave them.
+                           incrementRate = r;
+                           lfoRate = std::clamp (r, minimumLfoRate, maximumLfoRate);
+                           lfoPhaseIncrement = lfoRate * twoPi / lfos[c].sampleRate;
+                       }
 
-    if (r != incrementRate)
-    {
-        // Both LFOs carry the sample rate prepare gave them.
-        incrementRate = r;
-        lfoRate = std::clamp (r, minimumLfoRate, maximumLfoRate);
-        lfoPhaseIncrement = lfoRate * twoPi / lfos[c].sampleRate;
-    }
+                       auto& lfo = lfos[c];
+                       lfo.rate = lfoRate;
+                       lfo.phaseIncrement = lfoPhaseIncrement;
 
-    auto& lfo = lfos[c];
-    lfo.rate = lfoRate;
-    lfo.phaseIncrement = lfoPhaseIncrement;
+                       const auto s = std::sin (lfo.phase);
+                       lfo.phase += lfo.phaseIncrement;
+                       if (lfo.phase >= twoPi)
+                           lfo.phase -= twoPi;
 
-    const auto s = std::sin (lfo.phase);
-    lfo.phase += lfo.phaseIncrement;
-    if (lfo.phase >= twoPi)
-        lfo.phase -= twoPi;
+                       // Full depth sweeps 0.1 to 10 ms around the 5.05 ms centre.
+                       const auto delayMs = std::clamp (dep * 0.01f * 4.95f * s + 5.05f, 0.1f, 10.0f);
+                       const auto delaySamples = delayMs / 1000.0f * sampleRate;
 
-    // Full depth sweeps 0.1 to 10 ms around the 5.05 ms centre.
-    const auto delayMs = std::clamp (dep * 0.01f * 4.95f * s + 5.05f, 0.1f, 10.0f);
-    const auto delaySamples = delayMs / 1000.0f * sampleRate;
+                       // Clamping what enters the ring bounds the feedback loop.
+                       auto& ring = rings[c];
+                       ring.buffer[(size_t) ring.writeIndex] = clampUnit (fb * feedbackState[c] + in);
+                       ring.writeIndex = (ring.writeIndex + 1) % ringSize;
 
-    // Clamping what enters the ring bounds the feedback loop.
-    auto& ring = rings[c];
-    ring.buffer[(size_t) ring.writeIndex] = clampUnit (fb * feedbackState[c] + in);
-    ring.writeIndex = (ring.writeIndex + 1) % ringSize;
+                       // Read after writing: a delay of 1 returns the sample just written.
+                       const auto d = std::clamp (delaySamples, 1.0f, static_cast<float> (ringSize - 1));
+                       auto read = static_cast<float> (ring.writeIndex) - d;
+                       while (read < 0.0f)
+                           read += static_cast<float> (ringSize);
 
-    // Read after writing: a delay of 1 returns the sample just written.
-    const auto d = std::clamp (delaySamples, 1.0f, static_cast<float> (ringSize - 1));
-    auto read = static_cast<float> (ring.writeIndex) - d;
-    while (read < 0.0f)
-        read += static_cast<float> (ringSize);
+                       // A read just below the ring's end can round up to ringSize itself, hence the wrap of i.
+                       const auto whole = static_cast<int> (read);
+                       const auto frac = read - static_cast<float> (whole);
+                       const auto i = whole % ringSize;
+                       const auto tap =
+                           (1.0f - frac) * ring.buffer[(size_t) i] + frac * ring.buffer[(size_t) ((i + 1) % ringSize)];
 
-    // A read just below the ring's end can round up to ringSize itself, hence the wrap of i.
-    const auto whole = static_cast<int> (read);
-    const auto frac = read - static_cast<float> (whole);
-    const auto i = whole % ringSize;
-    const auto tap = (1.0f - frac) * ring.buffer[(size_t) i] + frac * ring.buffer[(size_t) ((i + 1) % ringSize)];
+                       // Keeps DC out of the echo and the feedback path.
+                       auto& blocker = dcBlock[c];
+                       const auto y = tap - blocker.previousInput + dcBlockerPole * blocker.previousOutput;
+                       blocker.previousInput = tap;
+                       blocker.previousOutput = y;
+                       feedbackState[c] = y;
 
-    // Keeps DC out of the echo and the feedback path.
-    auto& blocker = dcBlock[c];
-    const auto y = tap - blocker.previousInput + dcBlockerPole * blocker.previousOutput;
-    blocker.previousInput = tap;
-    blocker.previousOutput = y;
-    feedbackState[c] = y;
-
-    // The dry signal stays at full level; the output gain applies to the whole result.
-    return clampUnit ((in + y * m * 0.01f) * gainOut);
+                       // The dry signal stays at full level; the output gain applies to the whole result.
+                       return clampUnit ((in + y * m * 0.01f) * gainOut);
+                   });
 }

@@ -18,17 +18,18 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter. Storing the rate or its range value
+    // asks for the LFO rates to be worked out again, every time.
+    void set (Setting FlangerModule::*setting, float value) noexcept;
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Asked for by the rate setters on any thread; done on the audio thread before the next
     // processed sample.
-    void requestLfoRateUpdate() noexcept { lfoRateUpdatePending.store (true, std::memory_order_release); }
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void requestLfoRateUpdate() noexcept { lfoRateUpdatePending.request(); }
 
-    float getProgress (const PeriodPositions& positions) const noexcept;
-    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
-
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting depth { 25.0f }, depthRange { 25.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };
@@ -70,7 +71,7 @@ private:
     std::array<float, 2> feedbackState {};
     std::array<DcBlocker, 2> dcBlock {};
 
-    std::atomic<bool> lfoRateUpdatePending { false };
+    PendingRequest lfoRateUpdatePending;
 
     // Kept while their inputs repeat, so gains and a rate that do not glide cost no power or
     // division.

@@ -82,42 +82,44 @@ bool GateModule::isAboveThreshold (float magnitude, float thresholdDb) noexcept
     return 20.0f * std::log10 (magnitude) > thresholdDb;
 }
 
-float GateModule::getProgress (const PeriodPositions& positions) const noexcept
+void GateModule::process (const ModuleBlock& block) noexcept
 {
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide mixes (mix, mixRange), inputs (input, inputRange), thresholds (threshold, thresholdRange),
+        attacks (attack, attackRange), releases (release, releaseRange), outputs (output, outputRange);
 
-float GateModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                 int refreshLength) noexcept
-{
-    // Only the two stereo channels have an envelope; an unsigned test rejects negative ones too.
-    if (static_cast<unsigned> (channel) > 1u)
-        return sample;
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       // Only the two stereo channels have an envelope; an unsigned test rejects
+                       // negative ones too.
+                       if (static_cast<unsigned> (channel) > 1u)
+                           return sample;
 
-    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
-    const auto m = glide (mix, mixRange, progress);
+                       const auto progress = frame.progress (slice);
+                       const auto m = mixes.at (progress);
 
-    // Off: the sample passes untouched and the envelope holds.
-    if (isMixOff (m))
-        return sample;
+                       // Off: the sample passes untouched and the envelope holds.
+                       if (isMixOff (m))
+                           return sample;
 
-    const auto inputGain = inputGains (glide (input, inputRange, progress));
-    const auto t = glide (threshold, thresholdRange, progress);
-    const auto a = glide (attack, attackRange, progress);
-    const auto r = glide (release, releaseRange, progress);
+                       const auto inputGain = inputGains (inputs.at (progress));
+                       const auto t = thresholds.at (progress);
+                       const auto a = attacks.at (progress);
+                       const auto r = releases.at (progress);
 
-    if (a != coefficientAttackMs || r != coefficientReleaseMs)
-        updateCoefficients (a, r);
+                       if (a != coefficientAttackMs || r != coefficientReleaseMs)
+                           updateCoefficients (a, r);
 
-    const auto s = inputGain * sample;
-    const auto target = isAboveThreshold (std::abs (s), t) ? 1.0f : 0.0f;
+                       const auto s = inputGain * sample;
+                       const auto target = isAboveThreshold (std::abs (s), t) ? 1.0f : 0.0f;
 
-    auto& env = envelope[static_cast<size_t> (channel)];
-    const auto c = target > env ? attackCoefficient : releaseCoefficient;
-    env = std::clamp ((env - target) * c + target, 0.0f, 1.0f);
+                       auto& env = envelope[static_cast<size_t> (channel)];
+                       const auto c = target > env ? attackCoefficient : releaseCoefficient;
+                       env = std::clamp ((env - target) * c + target, 0.0f, 1.0f);
 
-    const auto outputGain = outputGains (glide (output, outputRange, progress));
-    const auto k = std::clamp (m, 0.0f, 100.0f) * 0.01f;
-    return (1.0f - k) * sample + k * (s * env * outputGain);
+                       const auto outputGain = outputGains (outputs.at (progress));
+                       const auto k = std::clamp (m, 0.0f, 100.0f) * 0.01f;
+                       return (1.0f - k) * sample + k * (s * env * outputGain);
+                   });
 }

@@ -18,16 +18,17 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting GateModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // One-pole coefficients for attack and release times in ms; every time longer than about
     // 1000 samples behaves like that length.
     void updateCoefficients (float attackMs, float releaseMs) noexcept;
 
-    float getProgress (const PeriodPositions& positions) const noexcept;
-
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting threshold { -30.0f }, thresholdRange { -30.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

@@ -7,22 +7,31 @@ namespace
 constexpr float gainTolerance = 0.001f; // dB: a gain this close to 0 dB is skipped
 constexpr float fullMix = 99.9f;        // from here on the limited block is the result
 
-// Multiplies the block by the gain of a setting in dB, unless it is 0 dB or not finite.
-void applyDecibels (juce::AudioBuffer<float>& block, float decibels) noexcept
+template <typename Replace>
+void replaceEachSample (const ModuleBlock& block, Replace&& replace) noexcept
 {
-    const auto gain = dbToGain (decibels);
-    if (std::abs (decibels) > gainTolerance && std::isfinite (gain))
-        block.applyGain (gain);
+    for (int ch = 0; ch < block.numChannels; ++ch)
+    {
+        auto* samples = block.channels[ch];
+        for (int i = 0; i < block.numSamples; ++i)
+            samples[i] = replace (samples[i]);
+    }
 }
 
-template <typename Replace>
-void replaceEachSample (juce::AudioBuffer<float>& block, Replace&& replace) noexcept
+// Multiplies the block by the gain of a setting in dB, unless it is 0 dB or not finite; a gain
+// of 0 clears it, as the framework's buffers do.
+void applyDecibels (const ModuleBlock& block, float decibels) noexcept
 {
-    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+    const auto gain = dbToGain (decibels);
+    if (! (std::abs (decibels) > gainTolerance && std::isfinite (gain)) || gain == 1.0f)
+        return;
+
+    for (int ch = 0; ch < block.numChannels; ++ch)
     {
-        auto* samples = block.getWritePointer (ch);
-        for (int i = 0; i < block.getNumSamples(); ++i)
-            samples[i] = replace (samples[i]);
+        if (gain == 0.0f)
+            juce::FloatVectorOperations::clear (block.channels[ch], block.numSamples);
+        else
+            juce::FloatVectorOperations::multiply (block.channels[ch], gain, block.numSamples);
     }
 }
 } // namespace
@@ -62,17 +71,15 @@ void LimiterModule::setThresholdAndRelease (float thresholdDb, float releaseMs) 
     limiter.setRelease (std::clamp (releaseMs, 1.0f, 100.0f));
 }
 
-void LimiterModule::processBlock (juce::AudioBuffer<float>& block, int slicePosition, int stutterLength,
-                                  int refreshPosition, int refreshLength) noexcept
+void LimiterModule::process (const ModuleBlock& block) noexcept
 {
-    const auto channels = block.getNumChannels();
-    const auto n = block.getNumSamples();
+    const auto channels = block.numChannels;
+    const auto n = block.numSamples;
 
     if (channels > dryBuffer.getNumChannels() || n > dryBuffer.getNumSamples() || channels < 1 || n <= 0)
         return;
 
-    const auto progress = followedProgress (followMode, refreshItemFollows,
-                                            { slicePosition, stutterLength, refreshPosition, refreshLength });
+    const auto progress = followedProgress (followMode, refreshItemFollows, block.end);
     const auto m = glide (mix, mixRange, progress);
     const auto inputDb = glide (input, inputRange, progress);
     const auto outputDb = glide (output, outputRange, progress);
@@ -87,13 +94,13 @@ void LimiterModule::processBlock (juce::AudioBuffer<float>& block, int slicePosi
     }
 
     for (int ch = 0; ch < channels; ++ch)
-        dryBuffer.copyFrom (ch, 0, block, ch, 0, n);
+        dryBuffer.copyFrom (ch, 0, block.channels[ch], n);
 
     setThresholdAndRelease (glide (threshold, thresholdRange, progress), glide (release, releaseRange, progress));
 
     replaceEachSample (block, [] (float x) { return std::isfinite (x) ? x : 0.0f; });
 
-    juce::dsp::AudioBlock<float> audio (block);
+    juce::dsp::AudioBlock<float> audio (block.channels, (size_t) channels, (size_t) n);
     limiter.process (juce::dsp::ProcessContextReplacing<float> (audio));
 
     replaceEachSample (block, [] (float x) { return std::isfinite (x) ? clampUnit (x) : 0.0f; });
@@ -104,7 +111,7 @@ void LimiterModule::processBlock (juce::AudioBuffer<float>& block, int slicePosi
 
         for (int ch = 0; ch < channels; ++ch)
         {
-            auto* wet = block.getWritePointer (ch);
+            auto* wet = block.channels[ch];
             const auto* dry = dryBuffer.getReadPointer (ch);
 
             for (int i = 0; i < n; ++i)

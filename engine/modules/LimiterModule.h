@@ -23,14 +23,21 @@ public:
     // The limiter adds no latency.
     int getLatencySamples() const noexcept { return latencySamples; }
 
+    // The engine runs this module on the whole host block after the other modules, with the
+    // positions after its last sample.
+    static constexpr bool processesWholeBlocks = true;
+
     // A block with more channels or samples than prepared passes untouched.
-    void processBlock (juce::AudioBuffer<float>& block, int slicePosition, int stutterLength, int refreshPosition,
-                       int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting LimiterModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Threshold limited to -24..0 dB, release to 1..100 ms.
     void setThresholdAndRelease (float thresholdDb, float releaseMs) noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting threshold { -3.0f }, thresholdRange { -3.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

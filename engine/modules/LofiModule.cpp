@@ -21,43 +21,49 @@ float LofiModule::keptFractionFor (float degradeAmount) noexcept
     return std::clamp ((100.0f - degradeAmount) / 100.0f, 0.05f, 1.0f);
 }
 
-float LofiModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                 int refreshLength) noexcept
+void LofiModule::process (const ModuleBlock& block) noexcept
 {
-    if (channel < 0 || channel >= numChannels || sampleRate <= 0.0f)
-        return sample;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide mixes (mix, mixRange), outputs (output, outputRange), inputs (input, inputRange),
+        degrades (degrade, degradeRange);
 
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
-    const auto m = glide (mix, mixRange, progress);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       if (channel < 0 || channel >= numChannels || sampleRate <= 0.0f)
+                           return sample;
 
-    if (isMixOff (m))
-        return sample;
+                       const auto progress = frame.progress (slice);
+                       const auto m = mixes.at (progress);
 
-    const auto go = outputGain (glide (output, outputRange, progress));
-    const auto gi = inputGain (glide (input, inputRange, progress));
-    const auto keep = keptFraction (glide (degrade, degradeRange, progress));
+                       if (isMixOff (m))
+                           return sample;
 
-    auto v = gi * sample;
+                       const auto go = outputGain (outputs.at (progress));
+                       const auto gi = inputGain (inputs.at (progress));
+                       const auto keep = keptFraction (degrades.at (progress));
 
-    if (static_cast<double> (keep) < 0.99)
-    {
-        const auto i = static_cast<size_t> (channel);
+                       auto v = gi * sample;
 
-        if (holdCounter[i] > 0)
-        {
-            --holdCounter[i];
-        }
-        else
-        {
-            // A value taken here is held for this sample and the next holdCounter samples.
-            heldSample[i] = v;
-            holdCounter[i] = std::max (1, static_cast<int> (1.0 / static_cast<double> (keep)));
-        }
+                       if (static_cast<double> (keep) < 0.99)
+                       {
+                           const auto i = static_cast<size_t> (channel);
 
-        v = heldSample[i];
-    }
+                           if (holdCounter[i] > 0)
+                           {
+                               --holdCounter[i];
+                           }
+                           else
+                           {
+                               // A value taken here is held for this sample and the next holdCounter samples.
+                               heldSample[i] = v;
+                               holdCounter[i] = std::max (1, static_cast<int> (1.0 / static_cast<double> (keep)));
+                           }
 
-    const auto k = std::clamp (m / 100.0f, 0.0f, 1.0f);
-    return ((1.0f - k) * sample + k * v) * go;
+                           v = heldSample[i];
+                       }
+
+                       const auto k = std::clamp (m / 100.0f, 0.0f, 1.0f);
+                       return ((1.0f - k) * sample + k * v) * go;
+                   });
 }

@@ -30,16 +30,17 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting PassFilterModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Limits the cut-off (20 Hz up to 0.45 of the sample rate, at most 20 kHz), the resonance
     // (0.1 to 18) and the cascade layout (0 to 4), then retunes both channels' cascades.
     void updateFilters (float frequency, float resonance, int slopeIndex) noexcept;
 
-    float getProgress (const PeriodPositions& positions) const noexcept;
-
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting freq { 8000.0f }, freqRange { 8000.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };
@@ -269,57 +270,62 @@ void PassFilterModule<kind>::applyDesign (Cascade& chain) const noexcept
 }
 
 template <PassFilterKind kind>
-float PassFilterModule<kind>::getProgress (const PeriodPositions& positions) const noexcept
-{
-    return modulesupport::followedProgress (followMode, refreshItemFollows, positions);
-}
-
-template <PassFilterKind kind>
-float PassFilterModule<kind>::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                             int refreshPosition, int refreshLength) noexcept
+void PassFilterModule<kind>::process (const ModuleBlock& block) noexcept
 {
     using namespace modulesupport;
 
-    // Channels map onto the two cascades by their lowest bit.
-    const auto chainIndex = static_cast<size_t> (channel & 1);
-    auto& chain = filterChains[chainIndex];
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), freqs (freq, freqRange), resonances (q, qRange),
+        outputs (output, outputRange);
+    const auto inputDb = input.load();
+    const auto outputDb = output.load();
+    const auto layout = passfilter::roundedLayout (slope);
 
-    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
-    const auto inputDb = gainsGlide ? glide (input, inputRange, progress) : input.load();
-    const auto dry = clampUnit (sample) * inputGains (inputDb);
-    const auto m = glide (mix, mixRange, progress);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       // Channels map onto the two cascades by their lowest bit.
+                       const auto chainIndex = static_cast<size_t> (channel & 1);
+                       auto& chain = filterChains[chainIndex];
 
-    // Off: the filters do not run and their state holds; the output gain is the setting's own.
-    if (isMixOff (m))
-        return clampUnit (dry * outputGains (output));
+                       const auto progress = frame.progress (slice);
+                       const auto dry = clampUnit (sample) * inputGains (gainsGlide ? inputs.at (progress) : inputDb);
+                       const auto m = mixes.at (progress);
 
-    freqRamp.setTargetValue (glide (freq, freqRange, progress));
-    qRamp.setTargetValue (glide (q, qRange, progress));
-    const auto f = freqRamp.getNextValue();
-    const auto resonance = qRamp.getNextValue();
+                       // Off: the filters do not run and their state holds; the output gain is the
+                       // setting's own.
+                       if (isMixOff (m))
+                           return clampUnit (dry * outputGains (outputDb));
 
-    // The layout alone does not retune: only a move of the smoothed cut-off or resonance does.
-    if (std::abs (f - lastFreq) > passfilter::frequencyStep || std::abs (resonance - lastQ) > passfilter::resonanceStep)
-    {
-        updateFilters (f, resonance, passfilter::roundedLayout (slope));
-        lastFreq = f;
-        lastQ = resonance;
-    }
+                       freqRamp.setTargetValue (freqs.at (progress));
+                       qRamp.setTargetValue (resonances.at (progress));
+                       const auto f = freqRamp.getNextValue();
+                       const auto resonance = qRamp.getNextValue();
 
-    if (designPending[chainIndex])
-    {
-        applyDesign (chain);
-        designPending[chainIndex] = false;
-    }
+                       // The layout alone does not retune: only a move of the smoothed cut-off or
+                       // resonance does.
+                       if (std::abs (f - lastFreq) > passfilter::frequencyStep ||
+                           std::abs (resonance - lastQ) > passfilter::resonanceStep)
+                       {
+                           updateFilters (f, resonance, layout);
+                           lastFreq = f;
+                           lastQ = resonance;
+                       }
 
-    auto v = dry;
-    for (auto& stage : chain)
-        v = stage.processSample (v);
+                       if (designPending[chainIndex])
+                       {
+                           applyDesign (chain);
+                           designPending[chainIndex] = false;
+                       }
 
-    const auto wet = passfilter::shape (v);
-    const auto outputDb = gainsGlide ? glide (output, outputRange, progress) : output.load();
-    return clampUnit (mixPercent (dry, wet, m) * outputGains (outputDb));
+                       auto v = dry;
+                       for (auto& stage : chain)
+                           v = stage.processSample (v);
+
+                       const auto wet = passfilter::shape (v);
+                       return clampUnit (mixPercent (dry, wet, m) *
+                                         outputGains (gainsGlide ? outputs.at (progress) : outputDb));
+                   });
 }
 
 extern template class PassFilterModule<PassFilterKind::lowPass>;

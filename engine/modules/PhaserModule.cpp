@@ -36,72 +36,67 @@ void PhaserModule::reset() noexcept
     feedbackState.fill (0.0f);
 }
 
-float PhaserModule::getProgress (const PeriodPositions& positions) const noexcept
+void PhaserModule::process (const ModuleBlock& block) noexcept
 {
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
-
-float PhaserModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
-{
-    return glide (value, rangeValue, getProgress (positions));
-}
-
-float PhaserModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                   int refreshLength) noexcept
-{
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
-
-    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
-    const auto gainOut = outputGain (glide (output, outputRange, progress));
-
-    // At mix 0 stages, LFOs and feedback keep their state.
-    if (isMixOff (m))
-        return clampUnit (in * gainOut);
-
-    const auto dep = glide (depth, depthRange, progress);
-    const auto r = glide (rate, rateRange, progress);
-    const auto c = (size_t) std::clamp (channel, 0, 1);
-
-    if (r != incrementRate)
-    {
-        // Both LFOs carry the sample rate prepare gave them.
-        incrementRate = r;
-        lfoRate = std::clamp (r, 0.01f, 50.0f);
-        lfoPhaseIncrement = lfoRate * twoPi / lfos[c].sampleRate;
-    }
-
-    auto& lfo = lfos[c];
-    lfo.rate = lfoRate;
-    lfo.phaseIncrement = lfoPhaseIncrement;
-
-    const auto s = std::sin (lfo.phase);
-    lfo.phase += lfo.phaseIncrement;
-    if (lfo.phase >= twoPi)
-        lfo.phase -= twoPi;
-
-    const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) * depthFraction (dep);
-    const auto a = std::clamp ((1.0f - w) / (w + 1.0f), -0.99f, 0.99f);
-
-    auto& channelStages = stages[c];
-    for (auto& stage : channelStages)
-        stage.coefficient = a;
-
-    // The feedback passes through tanh, which keeps the loop bounded.
-    auto v = modulesupport::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
-
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        depths (depth, depthRange), rates (rate, rateRange);
     const auto numStages = std::min (static_cast<int> (order.load()), maximumStages);
-    for (int n = 0; n < numStages; ++n)
-    {
-        auto& stage = channelStages[(size_t) n];
-        const auto y = stage.state - stage.coefficient * v;
-        stage.state = stage.coefficient * y + v;
-        v = y;
-    }
 
-    feedbackState[c] = v;
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       const auto progress = frame.progress (slice);
+                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
+                       const auto m = mixes.at (progress);
+                       const auto gainOut = outputGain (outputs.at (progress));
 
-    // The dry signal stays at full level; the output gain applies to the whole result.
-    return clampUnit ((in + v * m / 100.0f) * gainOut);
+                       // At mix 0 stages, LFOs and feedback keep their state.
+                       if (isMixOff (m))
+                           return clampUnit (in * gainOut);
+
+                       const auto dep = depths.at (progress);
+                       const auto r = rates.at (progress);
+                       const auto c = (size_t) std::clamp (channel, 0, 1);
+
+                       if (r != incrementRate)
+                       {
+                           // Both LFOs carry the sample rate prepare gave them.
+                           incrementRate = r;
+                           lfoRate = std::clamp (r, 0.01f, 50.0f);
+                           lfoPhaseIncrement = lfoRate * twoPi / lfos[c].sampleRate;
+                       }
+
+                       auto& lfo = lfos[c];
+                       lfo.rate = lfoRate;
+                       lfo.phaseIncrement = lfoPhaseIncrement;
+
+                       const auto s = std::sin (lfo.phase);
+                       lfo.phase += lfo.phaseIncrement;
+                       if (lfo.phase >= twoPi)
+                           lfo.phase -= twoPi;
+
+                       const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) * depthFraction (dep);
+                       const auto a = std::clamp ((1.0f - w) / (w + 1.0f), -0.99f, 0.99f);
+
+                       auto& channelStages = stages[c];
+                       for (auto& stage : channelStages)
+                           stage.coefficient = a;
+
+                       // The feedback passes through tanh, which keeps the loop bounded.
+                       auto v = modulesupport::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
+
+                       for (int n = 0; n < numStages; ++n)
+                       {
+                           auto& stage = channelStages[(size_t) n];
+                           const auto y = stage.state - stage.coefficient * v;
+                           stage.state = stage.coefficient * y + v;
+                           v = y;
+                       }
+
+                       feedbackState[c] = v;
+
+                       // The dry signal stays at full level; the output gain applies to the whole result.
+                       return clampUnit ((in + v * m / 100.0f) * gainOut);
+                   });
 }

@@ -18,13 +18,13 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
 
-    float getProgress (const PeriodPositions& positions) const noexcept;
-    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting PhaserModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting depth { 25.0f }, depthRange { 25.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

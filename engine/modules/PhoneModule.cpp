@@ -18,11 +18,6 @@ void PhoneModule::reset() noexcept
     updateFilters (peak);
 }
 
-float PhoneModule::getProgress (const PeriodPositions& positions) const noexcept
-{
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
-
 void PhoneModule::updateFilters (float peakPercent) noexcept
 {
     const auto p = std::clamp (peakPercent, 0.0f, 100.0f) * 0.01f;
@@ -41,26 +36,33 @@ void PhoneModule::tuneFilters (float p) noexcept
     lowPass.setCoefficients (Coefficients::makeLowPass (rate, 4400.0f - 2200.0f * p, q));
 }
 
-float PhoneModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                  int refreshLength) noexcept
+void PhoneModule::process (const ModuleBlock& block) noexcept
 {
-    if (channel != 0 && channel != 1)
-        return sample;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide mixes (mix, mixRange), peaks (peak, peakRange);
+    const auto gainIn = inputGains (input);
+    const auto gainOut = outputGains (output);
 
-    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
-    const auto m = glide (mix, mixRange, progress);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       if (channel != 0 && channel != 1)
+                           return sample;
 
-    if (isMixOff (m))
-        return sample;
+                       const auto progress = frame.progress (slice);
+                       const auto m = mixes.at (progress);
 
-    updateFilters (glide (peak, peakRange, progress));
+                       if (isMixOff (m))
+                           return sample;
 
-    // The input gain is not clamped first: a loud band may ring above full scale here.
-    const auto s = inputGains (input) * sample;
-    const auto y =
-        lowPass.processSample (channel, peakFilter.processSample (channel, highPass.processSample (channel, s)));
+                       updateFilters (peaks.at (progress));
 
-    const auto wetShare = m * 0.01f;
-    return outputGains (output) * y * wetShare + (1.0f - wetShare) * sample;
+                       // The input gain is not clamped first: a loud band may ring above full scale here.
+                       const auto s = gainIn * sample;
+                       const auto y = lowPass.processSample (
+                           channel, peakFilter.processSample (channel, highPass.processSample (channel, s)));
+
+                       const auto wetShare = m * 0.01f;
+                       return gainOut * y * wetShare + (1.0f - wetShare) * sample;
+                   });
 }

@@ -16,15 +16,16 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting PhoneModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Tunes the three stages for a peak setting in percent (limited to 0..100).
     void updateFilters (float peakPercent) noexcept;
 
-    float getProgress (const PeriodPositions& positions) const noexcept;
-
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting peak { 50.0f }, peakRange { 50.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

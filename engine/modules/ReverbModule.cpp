@@ -195,76 +195,112 @@ int ReverbModule::getAllpassSize (int side, int allpass) const noexcept
     return allpasses[(size_t) std::clamp (side, 0, 1)][(size_t) std::clamp (allpass, 0, 3)].size;
 }
 
-// position / length of the followed period, unclamped: the engine keeps positions below
-// their lengths.
-float ReverbModule::progressOf (int slicePosition, int stutterLength, int refreshPosition,
-                                int refreshLength) const noexcept
+float ReverbModule::progressOf (int position, int length) noexcept
 {
-    const auto slice = followsSlice (followMode, refreshItemFollows);
-    const auto position = slice ? slicePosition : refreshPosition;
-    const auto length = slice ? stutterLength : refreshLength;
     return length <= 0 ? 0.0f : static_cast<float> (position) / static_cast<float> (length);
 }
 
-float ReverbModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                   int refreshLength) noexcept
+void ReverbModule::set (Setting ReverbModule::*setting, float value) noexcept
 {
-    auto progress =
-        OnDemand ([&] { return progressOf (slicePosition, stutterLength, refreshPosition, refreshLength); });
-    const auto side = std::clamp (channel, 0, 1);
-    const auto g = clampUnit (sample) * inputGain (glide (input, inputRange, progress));
-    const auto m = glide (mix, mixRange, progress);
+    constexpr float storeTolerance = 0.001f;
 
-    // Switched off, the smoothers, the pre-delay and the network stand still.
-    if (isMixOff (m))
-        return clampUnit (g * outputGain (glide (output, outputRange, progress)));
-
-    // Cleared before the targets are read: a request made meanwhile is served next time.
-    if (needsUpdate)
+    if (setting == &ReverbModule::mix)
     {
-        needsUpdate = false;
-        updateTargets();
+        if (std::abs (value - mix) > storeTolerance)
+        {
+            mix = value;
+            wetLevel = value * 0.01f / 3.0f;
+            dryLevel = (100.0f - value) * 0.01f * 0.5f;
+        }
+        return;
     }
 
-    roomSmoother.setTargetValue (roomTarget);
-    dampSmoother.setTargetValue (dampTarget);
-    preDelaySmoother.setTargetValue (preDelayTarget);
-    const auto r = roomSmoother.getNextValue();
-    const auto d = dampSmoother.getNextValue();
-    const auto p = preDelaySmoother.getNextValue();
+    const auto rebuildsTargets = setting == &ReverbModule::tail || setting == &ReverbModule::tailRange ||
+                                 setting == &ReverbModule::preDelay || setting == &ReverbModule::preDelayRange ||
+                                 setting == &ReverbModule::diffuse || setting == &ReverbModule::diffuseRange;
 
-    if (std::abs (roomSize - r) > 0.001f || std::abs (damp - d) > 0.001f)
+    if (! rebuildsTargets)
     {
-        roomSize = r;
-        damp = d;
-        updateCombs();
+        this->*setting = value;
+        return;
     }
 
-    const auto delaySamples = static_cast<int> (p * sampleRate / 1000.0f);
-    if (delaySamples != preDelaySamples)
+    if (std::abs (value - this->*setting) > storeTolerance)
     {
-        preDelaySamples = delaySamples;
-        preDelayLine.setLength (delaySamples);
+        this->*setting = value;
+        needsUpdate = true;
     }
+}
 
-    const auto v = preDelayLine.process (g) * inputScale;
+void ReverbModule::process (const ModuleBlock& block) noexcept
+{
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange);
+    const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding();
+    const auto dry = dryLevel.load();
 
-    auto left = 0.0f;
-    for (auto& comb : combs[0])
-        left += comb.process (v);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       const auto& p = frame.positions;
+                       const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
+                                                                    slice ? p.stutterLength : p.refreshLength)
+                                                      : 0.0f;
+                       const auto side = std::clamp (channel, 0, 1);
+                       const auto g = clampUnit (sample) * inputGain (inputs.at (progress));
+                       const auto m = mixes.at (progress);
 
-    auto right = 0.0f;
-    for (auto& comb : combs[1])
-        right += comb.process (v);
+                       // Switched off, the smoothers, the pre-delay and the network stand still.
+                       if (isMixOff (m))
+                           return clampUnit (g * outputGain (outputs.at (progress)));
 
-    for (auto& allpass : allpasses[0])
-        left = allpass.process (left);
+                       // Cleared before the targets are read: a request made meanwhile is served next time.
+                       if (needsUpdate)
+                       {
+                           needsUpdate = false;
+                           updateTargets();
+                       }
 
-    for (auto& allpass : allpasses[1])
-        right = allpass.process (right);
+                       roomSmoother.setTargetValue (roomTarget);
+                       dampSmoother.setTargetValue (dampTarget);
+                       preDelaySmoother.setTargetValue (preDelayTarget);
+                       const auto r = roomSmoother.getNextValue();
+                       const auto d = dampSmoother.getNextValue();
+                       const auto pd = preDelaySmoother.getNextValue();
 
-    const auto wet = (side == 0 ? left : right) * wetGain;
-    const auto k = m * 0.01f;
-    const auto result = k * (wet + g * dryLevel) + (1.0f - k) * g;
-    return clampUnit (result * outputGain (glide (output, outputRange, progress)));
+                       if (std::abs (roomSize - r) > 0.001f || std::abs (damp - d) > 0.001f)
+                       {
+                           roomSize = r;
+                           damp = d;
+                           updateCombs();
+                       }
+
+                       const auto delaySamples = static_cast<int> (pd * sampleRate / 1000.0f);
+                       if (delaySamples != preDelaySamples)
+                       {
+                           preDelaySamples = delaySamples;
+                           preDelayLine.setLength (delaySamples);
+                       }
+
+                       const auto v = preDelayLine.process (g) * inputScale;
+
+                       auto left = 0.0f;
+                       for (auto& comb : combs[0])
+                           left += comb.process (v);
+
+                       auto right = 0.0f;
+                       for (auto& comb : combs[1])
+                           right += comb.process (v);
+
+                       for (auto& allpass : allpasses[0])
+                           left = allpass.process (left);
+
+                       for (auto& allpass : allpasses[1])
+                           right = allpass.process (right);
+
+                       const auto wet = (side == 0 ? left : right) * wetGain;
+                       const auto k = m * 0.01f;
+                       const auto result = k * (wet + g * dry) + (1.0f - k) * g;
+                       return clampUnit (result * outputGain (outputs.at (progress)));
+                   });
 }

@@ -70,8 +70,14 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter. Tail, pre-delay and diffuse (each
+    // also for its range value) and the mix (not its range value) are stored only when they move
+    // by more than 0.001; the first three then ask for the targets to be worked out again, the
+    // mix gives the wet and dry levels.
+    void set (Setting ReverbModule::*setting, float value) noexcept;
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Recomputes the room, damping and pre-delay targets from tail, diffuse and pre-delay.
     void updateTargets() noexcept;
@@ -86,7 +92,7 @@ public:
     int getAllpassSize (int side, int allpass) const noexcept;
     int getPreDelaySize() const noexcept { return preDelayLine.size; }
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting tail { 2.0f }, tailRange { 2.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };
@@ -95,14 +101,15 @@ public:
     Setting input { 0.0f }, inputRange { 0.0f };
     Setting output { 0.0f }, outputRange { 0.0f };
 
-    // Written by the engine's setters: a rebuild request for the targets, and the levels
-    // derived from the mix.
+    // Written by the setters: a rebuild request for the targets, and the levels derived from the
+    // mix.
     RelaxedAtomic<bool> needsUpdate { true };
     Setting wetLevel { 1.0f / 3.0f };
     Setting dryLevel { 0.0f };
 
 private:
-    float progressOf (int slicePosition, int stutterLength, int refreshPosition, int refreshLength) const noexcept;
+    // position / length, unclamped: the engine keeps positions below their lengths.
+    static float progressOf (int position, int length) noexcept;
 
     float sampleRate = 44100.0f;
     int preDelaySamples = 0;

@@ -29,11 +29,6 @@ void SaturateModule::reset() noexcept
     updateToneFilters (warmth);
 }
 
-float SaturateModule::getProgress (const PeriodPositions& positions) const noexcept
-{
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
-
 void SaturateModule::updateToneFilters (float warmthPercent) noexcept
 {
     const auto u = std::clamp (warmthPercent, 0.0f, 100.0f) * 0.01f;
@@ -93,38 +88,45 @@ float SaturateModule::shape (float w, const Shaping& s, int channel) noexcept
     return w;
 }
 
-float SaturateModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                     int refreshPosition, int refreshLength) noexcept
+void SaturateModule::process (const ModuleBlock& block) noexcept
 {
-    if (channel != 0 && channel != 1)
-        return sample;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide mixes (mix, mixRange), drives (drive, driveRange), warmths (warmth, warmthRange);
+    const auto gainIn = inputGains (input);
+    const auto gainOut = outputGains (output);
 
-    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
-    const auto m = glide (mix, mixRange, progress);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       if (channel != 0 && channel != 1)
+                           return sample;
 
-    if (isMixOff (m))
-        return sample;
+                       const auto progress = frame.progress (slice);
+                       const auto m = mixes.at (progress);
 
-    const auto dr = glide (drive, driveRange, progress);
-    const auto wm = glide (warmth, warmthRange, progress);
-    updateToneFilters (wm);
+                       if (isMixOff (m))
+                           return sample;
 
-    if (! (dr == shapingDrive && wm == shapingWarmth))
-    {
-        shaping = Shaping (dr, wm);
-        shapingDrive = dr;
-        shapingWarmth = wm;
-    }
+                       const auto dr = drives.at (progress);
+                       const auto wm = warmths.at (progress);
+                       updateToneFilters (wm);
 
-    const auto shaped = shape (lowShelf.processSample (channel, inputGains (input) * sample), shaping, channel);
-    const auto e = highShelf.processSample (channel, shaped);
+                       if (! (dr == shapingDrive && wm == shapingWarmth))
+                       {
+                           shaping = Shaping (dr, wm);
+                           shapingDrive = dr;
+                           shapingWarmth = wm;
+                       }
 
-    // DC step: e[n] - 0.995 e[n-1].
-    auto& previous = dcPrevious[static_cast<size_t> (channel)];
-    const auto o = e - previous;
-    previous = 0.995f * e;
+                       const auto shaped = shape (lowShelf.processSample (channel, gainIn * sample), shaping, channel);
+                       const auto e = highShelf.processSample (channel, shaped);
 
-    const auto wetShare = m * 0.01f;
-    return outputGains (output) * shaping.makeUp * o * wetShare + (1.0f - wetShare) * sample;
+                       // DC step: e[n] - 0.995 e[n-1].
+                       auto& previous = dcPrevious[static_cast<size_t> (channel)];
+                       const auto o = e - previous;
+                       previous = 0.995f * e;
+
+                       const auto wetShare = m * 0.01f;
+                       return gainOut * shaping.makeUp * o * wetShare + (1.0f - wetShare) * sample;
+                   });
 }

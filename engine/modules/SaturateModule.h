@@ -18,15 +18,16 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting SaturateModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Tunes both shelves for a warmth setting in percent (limited to 0..100).
     void updateToneFilters (float warmthPercent) noexcept;
 
-    float getProgress (const PeriodPositions& positions) const noexcept;
-
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting drive { 0.0f }, driveRange { 0.0f };
     Setting warmth { 0.0f }, warmthRange { 0.0f };

@@ -51,10 +51,12 @@ const std::array<SidechainModule::Recording, SidechainModule::numShapes> embedde
 
 SidechainModule::SidechainModule()
 {
-    formatManager.registerBasicFormats();
+    // Needed only for the decoding, so the module stays a plain copyable value.
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
 
     for (int i = 0; i < numShapes; ++i)
-        loadShape (embeddedRecordings[(size_t) i], shapes[(size_t) i]);
+        loadShape (formats, embeddedRecordings[(size_t) i], shapes[(size_t) i]);
 }
 
 SidechainModule::Recording SidechainModule::getRecording (int index) noexcept
@@ -67,11 +69,12 @@ const juce::AudioBuffer<float>& SidechainModule::getShape (int index) const noex
     return shapes[(size_t) std::clamp (index, 0, numShapes - 1)];
 }
 
-void SidechainModule::loadShape (const Recording& recording, juce::AudioBuffer<float>& destination)
+void SidechainModule::loadShape (juce::AudioFormatManager& formats, const Recording& recording,
+                                 juce::AudioBuffer<float>& destination)
 {
     // The stream reads the embedded bytes in place.
     auto stream = std::make_unique<juce::MemoryInputStream> (recording.data, recording.size, false);
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (std::move (stream)));
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (stream)));
 
     if (reader == nullptr || reader->lengthInSamples <= 0 || reader->lengthInSamples > std::numeric_limits<int>::max())
     {
@@ -120,39 +123,37 @@ void SidechainModule::reset() noexcept
     outputRamp.setCurrentAndTargetValue (output);
 }
 
-float SidechainModule::getProgress (const PeriodPositions& positions) const noexcept
+void SidechainModule::setFollowMode (int mode) noexcept
 {
-    return followedProgress (followMode, refreshItemFollows, positions);
+    if (followMode.load() != mode)
+    {
+        followMode = mode;
+        requestReset();
+    }
 }
 
-float SidechainModule::envelopeAt (int slicePosition, int refreshPosition, bool isPlaying, int cycleStutterLength,
-                                   int cycleRefreshLength) noexcept
+float SidechainModule::envelopeFor (const EnvelopeRead& read) noexcept
 {
-    const auto followsCycle = followMode != 0;
-    const EnvelopeRead read { shapeIndexOf (shape), isPlaying, followsCycle ? refreshPosition : slicePosition,
-                              followsCycle ? cycleRefreshLength : cycleStutterLength };
-
     if (! (lastEnvelopeRead == read))
     {
         lastEnvelopeRead = read;
-        lastEnvelope = readEnvelope (read);
+        lastEnvelope = envelopeAt (read.shapeIndex, read.isPlaying, read.position, read.length);
     }
 
     return lastEnvelope;
 }
 
-float SidechainModule::readEnvelope (const EnvelopeRead& read) const noexcept
+float SidechainModule::envelopeAt (int shapeIndex, bool isPlaying, int position, int length) const noexcept
 {
-    const auto& recording = shapes[(size_t) read.shapeIndex];
+    const auto& recording = shapes[(size_t) std::clamp (shapeIndex, 0, numShapes - 1)];
     const auto n = recording.getNumSamples();
-    const auto length = read.length;
 
-    if (n == 0 || ! read.isPlaying || length <= 0)
+    if (n == 0 || ! isPlaying || length <= 0)
         return 1.0f;
 
     // The recording is stretched over the followed period and read cyclically, the last
     // sample interpolating towards the first.
-    const auto phase = static_cast<float> (wrapped (read.position, length)) / static_cast<float> (length);
+    const auto phase = static_cast<float> (wrapped (position, length)) / static_cast<float> (length);
     const auto t = static_cast<float> (n) * phase;
     const auto i0 = static_cast<int> (std::floor (t));
     const auto i1 = wrapped (i0 + 1, n);
@@ -162,40 +163,50 @@ float SidechainModule::readEnvelope (const EnvelopeRead& read) const noexcept
     return (1.0f - f) * s[std::clamp (i0, 0, n - 1)] + f * s[std::clamp (i1, 0, n - 1)];
 }
 
-float SidechainModule::processSample (float sample, int slicePosition, int stutterLength, int refreshPosition,
-                                      int refreshLength, bool isPlaying, int cycleStutterLength,
-                                      int cycleRefreshLength) noexcept
+void SidechainModule::process (const ModuleBlock& block) noexcept
 {
-    // A follow change asked for on another thread restarts the ramps here, before anything else,
-    // so only the audio thread ever touches them.
-    // A plain load first: the exchange, a read-modify-write, is paid only when a reset is pending.
-    if (resetPending.load (std::memory_order_relaxed) && resetPending.exchange (false, std::memory_order_acquire))
-        reset();
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const auto followsCycle = followMode.load() != 0;
+    const auto shapeIndex = shapeIndexOf (shape);
+    const Glide mixes (mix, mixRange), volumes (vol, volRange), inputs (input, inputRange),
+        outputs (output, outputRange);
 
-    const PeriodPositions positions { slicePosition, stutterLength, refreshPosition, refreshLength };
-    auto progress = OnDemand ([this, &positions] { return getProgress (positions); });
-    mixRamp.setTargetValue (glide (mix, mixRange, progress));
-    volRamp.setTargetValue (glide (vol, volRange, progress));
-    inputRamp.setTargetValue (glide (input, inputRange, progress));
-    outputRamp.setTargetValue (glide (output, outputRange, progress));
-    const auto m = mixRamp.getNextValue();
-    const auto v = volRamp.getNextValue();
-    const auto inputDb = inputRamp.getNextValue();
-    const auto outputDb = outputRamp.getNextValue();
+    forEachSample (block,
+                   [&] (float sample, int, const Frame& frame, int)
+                   {
+                       // A follow change asked for on another thread restarts the ramps here, before anything
+                       // else, so only the audio thread ever touches them.
+                       if (resetPending.take())
+                           reset();
 
-    if (m <= mixOff)
-        return sample;
+                       const auto progress = frame.progress (slice);
+                       mixRamp.setTargetValue (mixes.at (progress));
+                       volRamp.setTargetValue (volumes.at (progress));
+                       inputRamp.setTargetValue (inputs.at (progress));
+                       outputRamp.setTargetValue (outputs.at (progress));
+                       const auto m = mixRamp.getNextValue();
+                       const auto v = volRamp.getNextValue();
+                       const auto inputDb = inputRamp.getNextValue();
+                       const auto outputDb = outputRamp.getNextValue();
 
-    const auto b = clampUnit (sample * inputGains (inputDb));
-    const auto e = envelopeAt (slicePosition, refreshPosition, isPlaying, cycleStutterLength, cycleRefreshLength);
-    const auto volumeGain = v <= silentVolume ? 0.0f : volumeGains (v);
-    auto w = e * b * volumeGain;
+                       if (m <= mixOff)
+                           return sample;
 
-    // Over the refresh cycle the cycle's end is faded twice (a cos² fall); over the slice, once.
-    if (followMode != 0)
-        w = edgeFade.applyOut (edgeFade.applyInOut (w, refreshPosition, refreshLength), refreshPosition, refreshLength);
-    else
-        w = edgeFade.applyInOut (w, slicePosition, stutterLength);
+                       const auto& p = frame.positions;
+                       const auto b = clampUnit (sample * inputGains (inputDb));
+                       const auto e = envelopeFor ({ shapeIndex, block.isPlaying,
+                                                     followsCycle ? p.refreshPosition : p.slicePosition,
+                                                     followsCycle ? p.refreshLength : p.stutterLength });
+                       const auto volumeGain = v <= silentVolume ? 0.0f : volumeGains (v);
+                       auto w = e * b * volumeGain;
 
-    return clampUnit ((b + m * 0.01f * (w - b)) * outputGains (outputDb));
+                       // Over the refresh cycle the cycle's end is faded twice (a cos² fall); over the slice, once.
+                       if (followsCycle)
+                           w = edgeFade.applyOut (edgeFade.applyInOut (w, p.refreshPosition, p.refreshLength),
+                                                  p.refreshPosition, p.refreshLength);
+                       else
+                           w = edgeFade.applyInOut (w, p.slicePosition, p.stutterLength);
+
+                       return clampUnit ((b + m * 0.01f * (w - b)) * outputGains (outputDb));
+                   });
 }

@@ -29,13 +29,23 @@ public:
     // Audio thread (or before processing starts): the ramps jump to the settings' own values.
     void reset() noexcept;
 
+    // Every channel of every sample takes the same envelope value: the module keeps no state per
+    // channel.
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting SidechainModule::*setting, float value) noexcept { this->*setting = value; }
+
+    // A change of the follow choice restarts the ramps; the same choice again does nothing.
+    void setFollowMode (int mode) noexcept;
+
     // Asked for by the follow setter on any thread when the follow choice changes; done on the
     // audio thread before the next processed sample.
-    void requestReset() noexcept { resetPending.store (true, std::memory_order_release); }
-    float processSample (float sample, int slicePosition, int stutterLength, int refreshPosition, int refreshLength,
-                         bool isPlaying, int cycleStutterLength, int cycleRefreshLength) noexcept;
+    void requestReset() noexcept { resetPending.request(); }
 
-    float getProgress (const PeriodPositions& positions) const noexcept;
+    // The envelope of a shape (limited to 0 to 6) stretched over a period of the given length and
+    // read cyclically at a position in it; 1 while the host does not play or for an empty period.
+    float envelopeAt (int shapeIndex, bool isPlaying, int position, int length) const noexcept;
 
     // The decoded envelope of a shape index (limited to 0 to 6); never changed after construction.
     const juce::AudioBuffer<float>& getShape (int index) const noexcept;
@@ -48,7 +58,7 @@ public:
     };
     static Recording getRecording (int index) noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting vol { -60.1f }, volRange { -60.1f };
     Setting mix { 0.0f }, mixRange { 0.0f };
@@ -57,7 +67,8 @@ public:
     Setting shape { 0.0f };
 
 private:
-    void loadShape (const Recording& recording, juce::AudioBuffer<float>& destination);
+    static void loadShape (juce::AudioFormatManager& formats, const Recording& recording,
+                           juce::AudioBuffer<float>& destination);
     // What one read of the envelope depends on: the shape, whether the host plays, and the
     // position in and length of the followed period.
     struct EnvelopeRead
@@ -73,16 +84,14 @@ private:
         }
     };
 
-    float envelopeAt (int slicePosition, int refreshPosition, bool isPlaying, int cycleStutterLength,
-                      int cycleRefreshLength) noexcept;
-    float readEnvelope (const EnvelopeRead& read) const noexcept;
+    // envelopeAt, reusing the last value while the read repeats.
+    float envelopeFor (const EnvelopeRead& read) noexcept;
 
     float sampleRate = 44100.0f;
     EdgeFade edgeFade;
     juce::SmoothedValue<float> mixRamp { 0.0f }, volRamp { 0.0f }, inputRamp { 0.0f }, outputRamp { 0.0f };
-    juce::AudioFormatManager formatManager;
     std::array<juce::AudioBuffer<float>, numShapes> shapes;
-    std::atomic<bool> resetPending { false };
+    PendingRequest resetPending;
 
     // The gains, worked out again only when their decibels move.
     modulesupport::GainCache inputGains, volumeGains, outputGains;

@@ -96,32 +96,38 @@ void SpreadModule::reset() noexcept
     channelSeen = {};
 }
 
-float SpreadModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                   int refreshLength) noexcept
+void SpreadModule::process (const ModuleBlock& block) noexcept
 {
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), widths (width, widthRange), mixes (mix, mixRange),
+        outputs (output, outputRange);
 
-    // No shortcut at mix 0: the mid signal keeps running through the filter and the line, so
-    // a rising mix brings in audio that is already delayed.
-    const auto ig = inputGain (glide (input, inputRange, progress));
-    widthSmoother.setTargetValue (glide (width, widthRange, progress));
-    mixSmoother.setTargetValue (glide (mix, mixRange, progress));
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       // No shortcut at mix 0: the mid signal keeps running through the filter and
+                       // the line, so a rising mix brings in audio that is already delayed.
+                       const auto progress = frame.progress (slice);
+                       const auto ig = inputGain (inputs.at (progress));
+                       widthSmoother.setTargetValue (widths.at (progress));
+                       mixSmoother.setTargetValue (mixes.at (progress));
 
-    const auto side = (size_t) std::clamp (channel, 0, 1);
-    const auto g = ig * clampUnit (sample);
-    lastInput[side] = g;
-    channelSeen[side] = 1;
+                       const auto side = (size_t) std::clamp (channel, 0, 1);
+                       const auto g = ig * clampUnit (sample);
+                       lastInput[side] = g;
+                       channelSeen[side] = 1;
 
-    // The average of the channels seen since the last reset; this call's channel is one of them.
-    const auto seen = static_cast<float> (channelSeen[0] + channelSeen[1]);
-    const auto mid = highPass.processSample ((lastInput[0] + lastInput[1]) / seen);
+                       // The average of the channels seen since the last reset; this call's channel
+                       // is one of them.
+                       const auto seen = static_cast<float> (channelSeen[0] + channelSeen[1]);
+                       const auto mid = highPass.processSample ((lastInput[0] + lastInput[1]) / seen);
 
-    delayLine.setDelay (delayForWidth (widthSmoother.getNextValue()));
-    delayLine.pushSample (0, mid);
-    const auto delayed = delayLine.popSample (0);
+                       delayLine.setDelay (delayForWidth (widthSmoother.getNextValue()));
+                       delayLine.pushSample (0, mid);
+                       const auto delayed = delayLine.popSample (0);
 
-    const auto b = mixSmoother.getNextValue() / 100.0f;
-    const auto wet = (channel & 1) != 0 ? g - delayed : g + delayed;
-    return clampUnit (((1.0f - b) * g + b * wet) * outputGain (glide (output, outputRange, progress)));
+                       const auto b = mixSmoother.getNextValue() / 100.0f;
+                       const auto wet = (channel & 1) != 0 ? g - delayed : g + delayed;
+                       return clampUnit (((1.0f - b) * g + b * wet) * outputGain (outputs.at (progress)));
+                   });
 }

@@ -23,13 +23,16 @@ public:
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting SpreadModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // The mid signal's delay in calls for a width in percent.
     float delayForWidth (float widthPercent) const noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting width { 0.0f }, widthRange { 0.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

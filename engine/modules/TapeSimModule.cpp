@@ -112,16 +112,6 @@ void TapeSimModule::updateFilters() noexcept
     }
 }
 
-float TapeSimModule::getProgress (const PeriodPositions& positions) const noexcept
-{
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
-
-float TapeSimModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
-{
-    return glide (value, rangeValue, getProgress (positions));
-}
-
 float TapeSimModule::wobbleDelay (float w, float f) noexcept
 {
     if (wowPhase == lastWobble.wowPhase && flutterPhase == lastWobble.flutterPhase && w == lastWobble.wowPercent &&
@@ -146,58 +136,63 @@ float TapeSimModule::wobbleDelay (float w, float f) noexcept
     return lastWobble.delay;
 }
 
-float TapeSimModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                    int refreshPosition, int refreshLength) noexcept
+void TapeSimModule::process (const ModuleBlock& block) noexcept
 {
-    if (channel < 0 || channel >= numChannels)
-        return sample;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange), wows (wow, wowRange),
+        flutters (flutter, flutterRange);
 
-    const auto ch = (size_t) channel;
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       if (channel < 0 || channel >= numChannels)
+                           return sample;
 
-    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
-    const auto gainOut = outputGain (glide (output, outputRange, progress));
+                       const auto ch = (size_t) channel;
+                       const auto progress = frame.progress (slice);
+                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
+                       const auto m = mixes.at (progress);
+                       const auto gainOut = outputGain (outputs.at (progress));
 
-    // At mix 0 the delay line is not fed and no phase moves.
-    if (isMixOff (m))
-        return clampUnit (in * gainOut);
+                       // At mix 0 the delay line is not fed and no phase moves.
+                       if (isMixOff (m))
+                           return clampUnit (in * gainOut);
 
-    const auto w = glide (wow, wowRange, progress);
-    const auto f = glide (flutter, flutterRange, progress);
+                       const auto w = wows.at (progress);
+                       const auto f = flutters.at (progress);
 
-    auto t = lowPass[ch].processSample (highPass[ch].processSample (in));
+                       auto t = lowPass[ch].processSample (highPass[ch].processSample (in));
 
-    // More wobble drives the tape harder; the divisor keeps the peak level in check.
-    const auto u = (w + f) * 0.005f;
-    if (u >= 0.001f)
-        t = modulesupport::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
+                       // More wobble drives the tape harder; the divisor keeps the peak level in check.
+                       const auto u = (w + f) * 0.005f;
+                       if (u >= 0.001f)
+                           t = modulesupport::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
 
-    if (channel == 0)
-    {
-        wowPhase += wowIncrement;
-        if (wowPhase >= 1.0f)
-            wowPhase -= 1.0f;
+                       if (channel == 0)
+                       {
+                           wowPhase += wowIncrement;
+                           if (wowPhase >= 1.0f)
+                               wowPhase -= 1.0f;
 
-        flutterPhase += flutterIncrement;
-        if (flutterPhase >= 1.0f)
-            flutterPhase -= 1.0f;
-    }
+                           flutterPhase += flutterIncrement;
+                           if (flutterPhase >= 1.0f)
+                               flutterPhase -= 1.0f;
+                       }
 
-    const auto delayed = delayLines[ch].pushThenRead (t, wobbleDelay (w, f));
+                       const auto delayed = delayLines[ch].pushThenRead (t, wobbleDelay (w, f));
 
-    auto hiss = 0.0f;
-    const auto h = w * 0.005f;
-    if (h >= 0.001f)
-    {
-        hissPhase[ch] += h * 0.1f;
-        if (hissPhase[ch] >= 1.0f)
-            hissPhase[ch] -= 1.0f;
+                       auto hiss = 0.0f;
+                       const auto h = w * 0.005f;
+                       if (h >= 0.001f)
+                       {
+                           hissPhase[ch] += h * 0.1f;
+                           if (hissPhase[ch] >= 1.0f)
+                               hissPhase[ch] -= 1.0f;
 
-        hiss = hissSine (hissPhase[ch]) * hissNoise.nextBipolar() * h * 0.1f;
-    }
+                           hiss = hissSine (hissPhase[ch]) * hissNoise.nextBipolar() * h * 0.1f;
+                       }
 
-    // The output gain applies to the wet part only.
-    return clampUnit (in + (gainOut * (delayed + hiss) - in) * m * 0.01f);
+                       // The output gain applies to the wet part only.
+                       return clampUnit (in + (gainOut * (delayed + hiss) - in) * m * 0.01f);
+                   });
 }

@@ -14,51 +14,46 @@ void TremoloModule::reset() noexcept
     phase = 0.0f;
 }
 
-float TremoloModule::getProgress (const PeriodPositions& positions) const noexcept
+void TremoloModule::process (const ModuleBlock& block) noexcept
 {
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        depths (depth, depthRange), speeds (speed, speedRange);
 
-float TremoloModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
-{
-    return glide (value, rangeValue, getProgress (positions));
-}
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       const auto progress = frame.progress (slice);
+                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
+                       const auto m = mixes.at (progress);
+                       const auto gainOut = outputGain (outputs.at (progress));
 
-float TremoloModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                    int refreshPosition, int refreshLength) noexcept
-{
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+                       // At mix 0 the phase stands still.
+                       if (isMixOff (m))
+                           return clampUnit (in * gainOut);
 
-    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
-    const auto gainOut = outputGain (glide (output, outputRange, progress));
+                       const auto d = depths.at (progress);
 
-    // At mix 0 the phase stands still.
-    if (isMixOff (m))
-        return clampUnit (in * gainOut);
+                       // Both channels of a frame use the phase that channel 0 has just advanced.
+                       if (channel == 0)
+                       {
+                           const auto lfoSpeed = speeds.at (progress);
+                           if (lfoSpeed != incrementSpeed)
+                           {
+                               incrementSpeed = lfoSpeed;
+                               phaseIncrement = lfoSpeed / sampleRate;
+                           }
 
-    const auto d = glide (depth, depthRange, progress);
+                           phase += phaseIncrement;
+                           if (phase >= 1.0f)
+                               phase -= 1.0f;
+                       }
 
-    // Both channels of a frame use the phase that channel 0 has just advanced.
-    if (channel == 0)
-    {
-        const auto lfoSpeed = glide (speed, speedRange, progress);
-        if (lfoSpeed != incrementSpeed)
-        {
-            incrementSpeed = lfoSpeed;
-            phaseIncrement = lfoSpeed / sampleRate;
-        }
+                       const auto k = std::clamp (d * 0.01f, 0.0f, 1.0f);
+                       const auto level = 1.0f - k * 0.5f + k * lfoSine (phase) * 0.5f;
+                       const auto wet = level * in;
 
-        phase += phaseIncrement;
-        if (phase >= 1.0f)
-            phase -= 1.0f;
-    }
-
-    const auto k = std::clamp (d * 0.01f, 0.0f, 1.0f);
-    const auto level = 1.0f - k * 0.5f + k * lfoSine (phase) * 0.5f;
-    const auto wet = level * in;
-
-    // The output gain applies to the wet part only.
-    return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
+                       // The output gain applies to the wet part only.
+                       return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
+                   });
 }

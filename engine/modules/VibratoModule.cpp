@@ -51,65 +51,61 @@ float VibratoModule::delayFor (float phase, float depthPercent) noexcept
     return delaySamples;
 }
 
-float VibratoModule::getProgress (const PeriodPositions& positions) const noexcept
+void VibratoModule::process (const ModuleBlock& block) noexcept
 {
-    return followedProgress (followMode, refreshItemFollows, positions);
-}
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
+        rates (rate, rateRange), depths (depth, depthRange);
 
-float VibratoModule::interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept
-{
-    return glide (value, rangeValue, getProgress (positions));
-}
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       const auto progress = frame.progress (slice);
+                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
+                       const auto m = mixes.at (progress);
+                       const auto gainOut = outputGain (outputs.at (progress));
 
-float VibratoModule::processSample (float sample, int channel, int slicePosition, int stutterLength,
-                                    int refreshPosition, int refreshLength) noexcept
-{
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
+                       // At mix 0 the buffer is not written and the LFO stands still.
+                       if (isMixOff (m))
+                           return clampUnit (in * gainOut);
 
-    const auto in = inputGain (glide (input, inputRange, progress)) * clampUnit (sample);
-    const auto m = glide (mix, mixRange, progress);
-    const auto gainOut = outputGain (glide (output, outputRange, progress));
+                       const auto lfoRate = std::clamp (rates.at (progress), 0.01f, 50.0f);
+                       const auto delay = delayFor (lfoPhase, depths.at (progress));
 
-    // At mix 0 the buffer is not written and the LFO stands still.
-    if (isMixOff (m))
-        return clampUnit (in * gainOut);
+                       const auto row = std::clamp (channel, 0, numRows - 1);
+                       delayBuffer.getWritePointer (row)[writeIndex] = in;
 
-    const auto lfoRate = std::clamp (glide (rate, rateRange, progress), 0.01f, 50.0f);
-    const auto delay = delayFor (lfoPhase, glide (depth, depthRange, progress));
+                       // Read after writing, so a delay of 0 returns the sample just written.
+                       auto read = static_cast<float> (writeIndex) - delay;
+                       if (read < 0.0f)
+                           read += static_cast<float> (bufferLength);
 
-    const auto row = std::clamp (channel, 0, numRows - 1);
-    delayBuffer.getWritePointer (row)[writeIndex] = in;
+                       // read lies in [0, bufferLength], so one subtraction wraps the index.
+                       const auto whole = static_cast<int> (read);
+                       const auto i0 = whole < bufferLength ? whole : whole - bufferLength;
+                       const auto i1 = i0 + 1 < bufferLength ? i0 + 1 : 0;
+                       const auto frac = std::clamp (read - static_cast<float> (whole), 0.0f, 1.0f);
+                       const auto* samples = delayBuffer.getReadPointer (row);
+                       const auto wet = (1.0f - frac) * samples[i0] + frac * samples[i1];
 
-    // Read after writing, so a delay of 0 returns the sample just written.
-    auto read = static_cast<float> (writeIndex) - delay;
-    if (read < 0.0f)
-        read += static_cast<float> (bufferLength);
+                       // Channel 0 moves the shared LFO and write slot; channel 1 of the same frame
+                       // follows it.
+                       if (channel == 0)
+                       {
+                           if (lfoRate != incrementRate)
+                           {
+                               incrementRate = lfoRate;
+                               phaseIncrement = lfoRate * twoPi / sampleRate;
+                           }
 
-    // read lies in [0, bufferLength], so one subtraction wraps the index.
-    const auto whole = static_cast<int> (read);
-    const auto i0 = whole < bufferLength ? whole : whole - bufferLength;
-    const auto i1 = i0 + 1 < bufferLength ? i0 + 1 : 0;
-    const auto frac = std::clamp (read - static_cast<float> (whole), 0.0f, 1.0f);
-    const auto* samples = delayBuffer.getReadPointer (row);
-    const auto wet = (1.0f - frac) * samples[i0] + frac * samples[i1];
+                           lfoPhase += phaseIncrement;
+                           if (lfoPhase > twoPi)
+                               lfoPhase -= twoPi;
 
-    // Channel 0 moves the shared LFO and write slot; channel 1 of the same frame follows it.
-    if (channel == 0)
-    {
-        if (lfoRate != incrementRate)
-        {
-            incrementRate = lfoRate;
-            phaseIncrement = lfoRate * twoPi / sampleRate;
-        }
+                           writeIndex = writeIndex + 1 < bufferLength ? writeIndex + 1 : 0;
+                       }
 
-        lfoPhase += phaseIncrement;
-        if (lfoPhase > twoPi)
-            lfoPhase -= twoPi;
-
-        writeIndex = writeIndex + 1 < bufferLength ? writeIndex + 1 : 0;
-    }
-
-    // The output gain applies to the wet part only.
-    return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
+                       // The output gain applies to the wet part only.
+                       return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
+                   });
 }

@@ -15,13 +15,13 @@ public:
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength) noexcept;
+    void process (const ModuleBlock& block) noexcept;
 
-    float getProgress (const PeriodPositions& positions) const noexcept;
-    float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting VibratoModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting rate { 1.0f }, rateRange { 1.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

@@ -107,55 +107,62 @@ void VinylModule::generateNoise (float a, float& left, float& right) noexcept
     right += 0.25f * a * popRight + 0.15f * a * crackleEnvelope[1] * f + hissRight;
 }
 
-float VinylModule::processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                                  int refreshLength, int sampleIndex) noexcept
+void VinylModule::process (const ModuleBlock& block) noexcept
 {
-    if (stutterLength <= 0 || refreshLength <= 0)
-        return sample;
+    const auto slice = followsSlice (followMode, refreshItemFollows);
+    const auto fadesTheCycle = followMode.load() != 0;
+    const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange), ages (age, ageRange);
 
-    auto progress = progressOnDemand (followMode, refreshItemFollows,
-                                      { slicePosition, stutterLength, refreshPosition, refreshLength });
-    const auto dry = clampUnit (sample) * inputGain (glide (input, inputRange, progress));
-    const auto m = glide (mix, mixRange, progress);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int sampleIndex)
+                   {
+                       const auto& p = frame.positions;
+                       if (p.stutterLength <= 0 || p.refreshLength <= 0)
+                           return sample;
 
-    if (isMixOff (m))
-        return clampUnit (dry * outputGain (glide (output, outputRange, progress)));
+                       const auto progress = frame.progress (slice);
+                       const auto dry = clampUnit (sample) * inputGain (inputs.at (progress));
+                       const auto m = mixes.at (progress);
 
-    const auto a = std::clamp (glide (age, ageRange, progress) * 0.01f, 0.0f, 1.0f);
+                       if (isMixOff (m))
+                           return clampUnit (dry * outputGain (outputs.at (progress)));
 
-    float n = 0.0f;
+                       const auto a = std::clamp (ages.at (progress) * 0.01f, 0.0f, 1.0f);
 
-    if (numChannels >= 2)
-    {
-        // One frame per sample index, shared by the channels of that frame.
-        if (sampleIndex != lastSampleIndex)
-        {
-            noiseLeft = noiseRight = 0.0f;
-            generateNoise (a, noiseLeft, noiseRight);
-            lastSampleIndex = sampleIndex;
-        }
+                       float n = 0.0f;
 
-        n = channel == 0 ? noiseLeft : noiseRight;
-    }
-    else
-    {
-        float left = 0.0f, right = 0.0f;
-        generateNoise (a, left, right);
-        n = left;
-    }
+                       if (numChannels >= 2)
+                       {
+                           // One frame per sample index, shared by the channels of that frame.
+                           if (sampleIndex != lastSampleIndex)
+                           {
+                               noiseLeft = noiseRight = 0.0f;
+                               generateNoise (a, noiseLeft, noiseRight);
+                               lastSampleIndex = sampleIndex;
+                           }
 
-    auto u = dry + n;
+                           n = channel == 0 ? noiseLeft : noiseRight;
+                       }
+                       else
+                       {
+                           float left = 0.0f, right = 0.0f;
+                           generateNoise (a, left, right);
+                           n = left;
+                       }
 
-    if (followMode != 0)
-    {
-        if (refreshLength > stutterLength)
-            u = edgeFade.applyOut (edgeFade.applyInOut (u, refreshPosition, refreshLength), refreshPosition,
-                                   refreshLength);
-    }
-    else
-    {
-        u = edgeFade.applyInOut (u, slicePosition, stutterLength);
-    }
+                       auto u = dry + n;
 
-    return clampUnit ((dry + (m / 100.0f) * (u - dry)) * outputGain (glide (output, outputRange, progress)));
+                       if (fadesTheCycle)
+                       {
+                           if (p.refreshLength > p.stutterLength)
+                               u = edgeFade.applyOut (edgeFade.applyInOut (u, p.refreshPosition, p.refreshLength),
+                                                      p.refreshPosition, p.refreshLength);
+                       }
+                       else
+                       {
+                           u = edgeFade.applyInOut (u, p.slicePosition, p.stutterLength);
+                       }
+
+                       return clampUnit ((dry + (m / 100.0f) * (u - dry)) * outputGain (outputs.at (progress)));
+                   });
 }

@@ -25,8 +25,7 @@ struct SmoothNoise
 
 // Record noise: crackle (bursts of a slowly wandering random signal), pops (single-sample clicks)
 // and hiss (low-passed white noise), all scaled by age, with short fades at the edges of the
-// followed period. Both channels of a stereo frame share one noise frame, which is why the
-// engine hands over the sample's index in the block.
+// followed period. Both channels of a stereo frame share one noise frame.
 class VinylModule
 {
 public:
@@ -35,13 +34,19 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    float processSample (float sample, int channel, int slicePosition, int stutterLength, int refreshPosition,
-                         int refreshLength, int sampleIndex) noexcept;
+
+    // The index of each sample in the host's block tells the frames apart: the channels of one
+    // frame share its noise.
+    void process (const ModuleBlock& block) noexcept;
+
+    // The settings, from whichever thread changes a parameter.
+    void set (Setting VinylModule::*setting, float value) noexcept { this->*setting = value; }
+    void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Adds one noise frame for an age of 0..1 to the two accumulators.
     void generateNoise (float ageAmount, float& left, float& right) noexcept;
 
-    // Settings, written by the engine's setters on any thread.
+    // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
     Setting age { 50.0f }, ageRange { 50.0f };
     Setting mix { 0.0f }, mixRange { 0.0f };

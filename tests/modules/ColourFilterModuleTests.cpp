@@ -12,12 +12,13 @@ using testsupport::steadySineGain;
 namespace
 {
 // Calls a two-channel module's processSample on channel 0 at steady positions, one call per sample.
-template <typename Module> std::function<float (float)> channelZero (Module& module)
+template <typename Module>
+std::function<float (float)> channelZero (Module& module)
 {
     return [&module, n = 0] (float x) mutable
     {
         const auto p = steadyPositions (n++);
-        return module.processSample (x, 0, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength);
+        return processOne (module, x, 0, { p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength });
     };
 }
 
@@ -34,14 +35,14 @@ TEST (TelephoneModule, SteadySineGainFollowsTheThreeStagesAtEveryPeak)
 {
     constexpr double fs = 48000.0;
 
-    for (const auto peakPercent : {0.0f, 50.0f, 100.0f})
+    for (const auto peakPercent : { 0.0f, 50.0f, 100.0f })
     {
         // High-pass 570..1710 Hz and low-pass 4400..2200 Hz with Q 1.1..3.3, a dip at 1200 Hz of
         // -0.75..-2.25 dB with Q 1.8..5.4.
         const double p = peakPercent / 100.0;
         const double q = 1.1 + 2.2 * p;
 
-        for (const auto f : {300.0, 900.0, 1200.0, 1700.0, 2500.0, 3500.0, 6000.0})
+        for (const auto f : { 300.0, 900.0, 1200.0, 1700.0, 2500.0, 3500.0, 6000.0 })
         {
             SCOPED_TRACE ("peak " + std::to_string (peakPercent) + ", " + std::to_string (f) + " Hz");
             PhoneModule module;
@@ -63,11 +64,11 @@ TEST (TelephoneModule, PeakBeyondTheRangeActsAsItsEnd)
 {
     const auto signal = noiseSignal (512, 0.5f);
 
-    for (const auto& [outside, end] : {std::pair{250.0f, 100.0f}, std::pair{-40.0f, 0.0f}})
+    for (const auto& [outside, end] : { std::pair { 250.0f, 100.0f }, std::pair { -40.0f, 0.0f } })
     {
         PhoneModule a, b;
 
-        for (auto* m : {&a, &b})
+        for (auto* m : { &a, &b })
         {
             m->prepare (specFor (44100.0));
             setSteady (m->mix, m->mixRange, 100.0f);
@@ -109,7 +110,7 @@ TEST (TelephoneModule, GlidingPeakMatchesTheFrameworkFiltersRebuiltEverySample)
     constexpr int slice = 4000;
     const auto signal = noiseSignal (2 * slice, 0.5f, 11);
 
-    for (const auto peakRange : {90.0f, 20.0f})
+    for (const auto peakRange : { 90.0f, 20.0f })
     {
         SCOPED_TRACE (peakRange);
         PhoneModule module;
@@ -129,7 +130,7 @@ TEST (TelephoneModule, GlidingPeakMatchesTheFrameworkFiltersRebuiltEverySample)
         {
             const auto x = signal[static_cast<size_t> (n)];
             const auto position = n % slice;
-            const auto y = module.processSample (x, 0, position, slice, n, 1 << 20);
+            const auto y = processOne (module, x, 0, { position, slice, n, 1 << 20 });
 
             const auto progress = static_cast<float> (position) / static_cast<float> (slice);
             const auto pk = peakRange == 20.0f ? 20.0f : 20.0f + (peakRange - 20.0f) * progress;
@@ -178,8 +179,8 @@ TEST (SaturationModule, QuietSineGainFollowsShelvesDcStepAndMakeUp)
     };
 
     const Case cases[] = {
-        {44100.0, 100.0, 0.0},    {44100.0, 1000.0, 0.0},    {44100.0, 10000.0, 0.0}, {48000.0, 300.0, 100.0},
-        {48000.0, 2500.0, 100.0}, {48000.0, 12000.0, 100.0}, {48000.0, 700.0, 50.0},
+        { 44100.0, 100.0, 0.0 },    { 44100.0, 1000.0, 0.0 },    { 44100.0, 10000.0, 0.0 }, { 48000.0, 300.0, 100.0 },
+        { 48000.0, 2500.0, 100.0 }, { 48000.0, 12000.0, 100.0 }, { 48000.0, 700.0, 50.0 },
     };
 
     for (const auto& c : cases)
@@ -200,7 +201,7 @@ TEST (SaturationModule, DcStepWeighsFrequenciesAsStated)
 {
     // At 44.1 kHz with drive and warmth 0: about 33 dB down at 100 Hz, 14 dB down at 1 kHz and
     // 5 dB up at 10 kHz.
-    const std::pair<double, double> expectedDb[] = {{100.0, -33.0}, {1000.0, -14.0}, {10000.0, 5.0}};
+    const std::pair<double, double> expectedDb[] = { { 100.0, -33.0 }, { 1000.0, -14.0 }, { 10000.0, 5.0 } };
 
     for (const auto& [f, db] : expectedDb)
     {
@@ -217,7 +218,7 @@ TEST (SaturationModule, FullDriveLiftsQuietSignalsByTheCurveAndMakeUp)
     // rises by half.
     constexpr double fs = 48000.0;
 
-    for (const auto f : {500.0, 4000.0})
+    for (const auto f : { 500.0, 4000.0 })
     {
         SaturateModule module;
         module.prepare (specFor (fs));
@@ -231,7 +232,7 @@ TEST (SaturationModule, FullDriveLiftsQuietSignalsByTheCurveAndMakeUp)
 
 TEST (SaturationModule, ConstantInputPassesHalfAPercentOnceSettled)
 {
-    for (const auto warmth : {0.0f, 100.0f})
+    for (const auto warmth : { 0.0f, 100.0f })
     {
         SaturateModule module;
         module.prepare (specFor (48000.0));
@@ -266,11 +267,11 @@ TEST (DistortionModule, ShaperAtTheListedPoints)
     };
 
     const Case cases[] = {
-        {0.005f, 0.0f, 0.000625f, 1e-7f}, // expanded: (0.005 / 0.01)³ · 0.005
-        {0.2f, 0.0f, 0.2f, 0.0f},         // untouched between the expander and the clipper
-        {0.5f, 0.0f, 0.3253f, 1e-4f},     {1.0f, 0.0f, 0.3466f, 1e-4f},    {2.0f, 0.0f, -0.3079f, 1e-4f},
-        {0.005f, 100.0f, 0.0457f, 1e-4f}, {0.2f, 100.0f, 0.3146f, 1e-4f},  {0.5f, 100.0f, 0.4169f, 1e-4f},
-        {1.0f, 100.0f, -0.4169f, 1e-4f},  {2.0f, 100.0f, -0.4169f, 1e-4f},
+        { 0.005f, 0.0f, 0.000625f, 1e-7f }, // expanded: (0.005 / 0.01)³ · 0.005
+        { 0.2f, 0.0f, 0.2f, 0.0f },         // untouched between the expander and the clipper
+        { 0.5f, 0.0f, 0.3253f, 1e-4f },     { 1.0f, 0.0f, 0.3466f, 1e-4f },    { 2.0f, 0.0f, -0.3079f, 1e-4f },
+        { 0.005f, 100.0f, 0.0457f, 1e-4f }, { 0.2f, 100.0f, 0.3146f, 1e-4f },  { 0.5f, 100.0f, 0.4169f, 1e-4f },
+        { 1.0f, 100.0f, -0.4169f, 1e-4f },  { 2.0f, 100.0f, -0.4169f, 1e-4f },
     };
 
     for (const auto& c : cases)
@@ -306,11 +307,11 @@ TEST (DistortionModule, SteadySineGainFollowsTheToneFiltersAtDriveZero)
 {
     constexpr double fs = 48000.0;
 
-    for (const auto tonePercent : {0.0f, 50.0f, 100.0f})
+    for (const auto tonePercent : { 0.0f, 50.0f, 100.0f })
     {
         const double t = tonePercent / 100.0;
 
-        for (const auto f : {150.0, 600.0, 2000.0, 3500.0, 9000.0})
+        for (const auto f : { 150.0, 600.0, 2000.0, 3500.0, 9000.0 })
         {
             SCOPED_TRACE ("tone " + std::to_string (tonePercent) + ", " + std::to_string (f) + " Hz");
             DistortModule module;
@@ -389,8 +390,8 @@ TEST (ExciterModule, QuietSineGainIsDryPlusTheHighPassedLift)
     };
 
     const Case cases[] = {
-        {5000.0f, 5000.0, 100.0, 1500.0}, {5000.0f, 5000.0, 100.0, 5000.0}, {5000.0f, 5000.0, 100.0, 12000.0},
-        {5000.0f, 5000.0, 50.0, 7000.0},  {300.0f, 1000.0, 100.0, 1000.0},  {40000.0f, 20000.0, 100.0, 15000.0},
+        { 5000.0f, 5000.0, 100.0, 1500.0 }, { 5000.0f, 5000.0, 100.0, 5000.0 }, { 5000.0f, 5000.0, 100.0, 12000.0 },
+        { 5000.0f, 5000.0, 50.0, 7000.0 },  { 300.0f, 1000.0, 100.0, 1000.0 },  { 40000.0f, 20000.0, 100.0, 15000.0 },
     };
 
     for (const auto& c : cases)
@@ -451,15 +452,15 @@ TEST (ExciterModule, GlidesWithAFinerToleranceAndAtLeastOneSampleLength)
     module.followMode = 1; // follows the slice
 
     // 0.0005 apart: the other modules would hold the value, this one glides.
-    EXPECT_FLOAT_EQ (module.interpolateToRange (0.0f, 0.0005f, {50, 100, 0, 100}), 0.00025f);
-    EXPECT_EQ (module.interpolateToRange (0.0f, 0.0000005f, {50, 100, 0, 100}), 0.0f);
+    EXPECT_FLOAT_EQ (module.interpolateToRange (0.0f, 0.0005f, { 50, 100, 0, 100 }), 0.00025f);
+    EXPECT_EQ (module.interpolateToRange (0.0f, 0.0000005f, { 50, 100, 0, 100 }), 0.0f);
 
     // An empty period counts as one sample long.
-    EXPECT_EQ (module.getProgress ({0, 0, 0, 0}), 0.0f);
-    EXPECT_EQ (module.getProgress ({1, 0, 0, 0}), 1.0f);
-    EXPECT_EQ (module.getProgress ({1, -3, 0, 0}), 1.0f);
+    EXPECT_EQ (module.getProgress ({ 0, 0, 0, 0 }), 0.0f);
+    EXPECT_EQ (module.getProgress ({ 1, 0, 0, 0 }), 1.0f);
+    EXPECT_EQ (module.getProgress ({ 1, -3, 0, 0 }), 1.0f);
     module.followMode = 0;
-    EXPECT_FLOAT_EQ (module.getProgress ({1, 4, 3, 4}), 0.75f);
+    EXPECT_FLOAT_EQ (module.getProgress ({ 1, 4, 3, 4 }), 0.75f);
 }
 
 TEST (ExciterModule, GlidingFrequencyMatchesTheFrameworkFilterRebuiltEverySample)
@@ -479,7 +480,7 @@ TEST (ExciterModule, GlidingFrequencyMatchesTheFrameworkFilterRebuiltEverySample
     for (int n = 0; n < 2 * cycle; ++n)
     {
         const auto x = signal[static_cast<size_t> (n)];
-        const auto y = module.processSample (x, 0, 0, 1 << 20, n % cycle, cycle);
+        const auto y = processOne (module, x, 0, { 0, 1 << 20, n % cycle, cycle });
 
         const auto f = 2000.0f + 14000.0f * (static_cast<float> (n % cycle) / static_cast<float> (cycle));
         reference.coefficients = juce::dsp::IIR::Coefficients<float>::makeHighPass (fs, f, 0.7f);
@@ -503,7 +504,7 @@ TEST (ColourFilterModules, ResetAndANewPreparationStartFromAClearStateAtTheNewRa
         if (c.name != "telephone" && c.name != "saturation" && c.name != "distortion" && c.name != "exciter")
             continue;
 
-        for (const auto firstRate : {44100.0, 96000.0})
+        for (const auto firstRate : { 44100.0, 96000.0 })
         {
             // Prepared at 44.1 kHz then again at 96 kHz, or reset at 96 kHz: either way the
             // module must behave as one freshly prepared at 96 kHz.
@@ -511,7 +512,7 @@ TEST (ColourFilterModules, ResetAndANewPreparationStartFromAClearStateAtTheNewRa
             auto used = c.makeWorking();
             auto fresh = c.makeWorking();
 
-            for (auto* m : {used.get(), fresh.get()})
+            for (auto* m : { used.get(), fresh.get() })
                 setSteady (m->mix(), m->mixRange(), 100.0f);
 
             used->prepare (specFor (firstRate));

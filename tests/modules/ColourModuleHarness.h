@@ -1,7 +1,7 @@
 #pragma once
 
-// Drives the telephone, saturation, distortion, exciter, bitcrusher, lo-fi and vinyl modules
-// through one call shape, so the rules they share can be checked in tables.
+// The telephone, saturation, distortion, exciter, bitcrusher, lo-fi and vinyl modules with the
+// facts each states about itself, for the rules they share.
 
 #include "engine/modules/BitcrushModule.h"
 #include "engine/modules/DistortModule.h"
@@ -10,6 +10,7 @@
 #include "engine/modules/PhoneModule.h"
 #include "engine/modules/SaturateModule.h"
 #include "engine/modules/VinylModule.h"
+#include "support/ModuleAdapter.h"
 
 #include <cmath>
 #include <complex>
@@ -17,6 +18,9 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+
+using moduletest::processBlockAt;
+using moduletest::processOne;
 
 namespace colourtest
 {
@@ -32,63 +36,7 @@ inline PeriodPositions steadyPositions (int n = 0)
     return { 1000 + n, 1 << 30, 1000 + n, 1 << 30 };
 }
 
-class ColourModule
-{
-public:
-    virtual ~ColourModule() = default;
-
-    virtual void prepare (const juce::dsp::ProcessSpec& processSpec) = 0;
-    virtual void reset() = 0;
-    virtual float process (float x, int channel, const PeriodPositions& p, int sampleIndex) = 0;
-    virtual std::unique_ptr<ColourModule> clone() const = 0;
-
-    virtual Setting& mix() = 0;
-    virtual Setting& mixRange() = 0;
-    virtual Setting& input() = 0;
-    virtual Setting& inputRange() = 0;
-    virtual Setting& output() = 0;
-    virtual Setting& outputRange() = 0;
-    virtual FollowChoice& followMode() = 0;
-
-    // Processes one sample of a stereo frame: channel 0, then channel 1.
-    std::pair<float, float> processFrame (float left, float right, const PeriodPositions& p, int sampleIndex)
-    {
-        const auto l = process (left, 0, p, sampleIndex);
-        const auto r = process (right, 1, p, sampleIndex);
-        return { l, r };
-    }
-};
-
-template <typename Module>
-class Adapted : public ColourModule
-{
-public:
-    void prepare (const juce::dsp::ProcessSpec& processSpec) override { module.prepare (processSpec); }
-    void reset() override { module.reset(); }
-
-    float process (float x, int channel, const PeriodPositions& p, int sampleIndex) override
-    {
-        if constexpr (std::is_same_v<Module, VinylModule>)
-            return module.processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition,
-                                         p.refreshLength, sampleIndex);
-        else
-            return module.processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition,
-                                         p.refreshLength);
-    }
-
-    // A copy carries the whole processing state, the noise generators included.
-    std::unique_ptr<ColourModule> clone() const override { return std::make_unique<Adapted> (*this); }
-
-    Setting& mix() override { return module.mix; }
-    Setting& mixRange() override { return module.mixRange; }
-    Setting& input() override { return module.input; }
-    Setting& inputRange() override { return module.inputRange; }
-    Setting& output() override { return module.output; }
-    Setting& outputRange() override { return module.outputRange; }
-    FollowChoice& followMode() override { return module.followMode; }
-
-    Module module;
-};
+using ColourModule = moduletest::AnyModule;
 
 // Sets a value and its range twin together, so it does not glide.
 inline void setSteady (Setting& value, Setting& rangeValue, float v)
@@ -113,7 +61,6 @@ struct ModuleCase
     std::function<void (ColourModule&, float value, float rangeValue)> setFirstControl;
     float workingValue = 0.0f; // a first-control value at which the module audibly works
     float otherValue = 0.0f;   // another legal value, for glides
-    RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
     MixForm mixForm = MixForm::rawDryOutputGainOnWet;
     bool gainsGlide = false;
 
@@ -126,22 +73,15 @@ struct ModuleCase
     }
 };
 
-template <typename Module>
-ModuleCase caseFor (std::string name, Setting Module::*value, Setting Module::*rangeValue, float working, float other,
-                    MixForm form, bool gainsGlide)
+inline ModuleCase caseFor (std::string name, const char* firstControl, float working, float other, MixForm form,
+                           bool gainsGlide)
 {
     ModuleCase c;
+    c.make = [name] { return moduletest::makeModule (juce::String (name)); };
+    c.setFirstControl = [firstControl] (ColourModule& m, float v, float r) { m.setGlide (firstControl, v, r); };
     c.name = std::move (name);
-    c.make = [] { return std::make_unique<Adapted<Module>>(); };
-    c.setFirstControl = [value, rangeValue] (ColourModule& m, float v, float r)
-    {
-        auto& module = dynamic_cast<Adapted<Module>&> (m).module;
-        module.*value = v;
-        module.*rangeValue = r;
-    };
     c.workingValue = working;
     c.otherValue = other;
-    c.refreshItemFollows = Module::refreshItemFollows;
     c.mixForm = form;
     c.gainsGlide = gainsGlide;
     return c;
@@ -151,18 +91,13 @@ inline std::vector<ModuleCase> colourModules()
 {
     using F = MixForm;
     return {
-        caseFor ("telephone", &PhoneModule::peak, &PhoneModule::peakRange, 80.0f, 10.0f, F::rawDryOutputGainOnWet,
-                 false),
-        caseFor ("saturation", &SaturateModule::drive, &SaturateModule::driveRange, 70.0f, 5.0f,
-                 F::rawDryOutputGainOnWet, false),
-        caseFor ("distortion", &DistortModule::drive, &DistortModule::driveRange, 60.0f, 0.0f, F::rawDryOutputGainOnWet,
-                 false),
-        caseFor ("exciter", &ExciteModule::freq, &ExciteModule::freqRange, 3000.0f, 12000.0f,
-                 F::gainedDryOutputGainOnAll, true),
-        caseFor ("bitcrusher", &BitcrushModule::bit, &BitcrushModule::bitRange, 4.0f, 12.0f,
-                 F::gainedDryOutputGainOnAll, false),
-        caseFor ("lofi", &LofiModule::degrade, &LofiModule::degradeRange, 75.0f, 20.0f, F::rawDryOutputGainOnAll, true),
-        caseFor ("vinyl", &VinylModule::age, &VinylModule::ageRange, 100.0f, 30.0f, F::gainedDryOutputGainOnAll, true),
+        caseFor ("telephone", "Peak", 80.0f, 10.0f, F::rawDryOutputGainOnWet, false),
+        caseFor ("saturation", "Drive", 70.0f, 5.0f, F::rawDryOutputGainOnWet, false),
+        caseFor ("distortion", "Drive", 60.0f, 0.0f, F::rawDryOutputGainOnWet, false),
+        caseFor ("exciter", "Freq", 3000.0f, 12000.0f, F::gainedDryOutputGainOnAll, true),
+        caseFor ("bitcrusher", "Bit", 4.0f, 12.0f, F::gainedDryOutputGainOnAll, false),
+        caseFor ("lofi", "Degrade", 75.0f, 20.0f, F::rawDryOutputGainOnAll, true),
+        caseFor ("vinyl", "Age", 100.0f, 30.0f, F::gainedDryOutputGainOnAll, true),
     };
 }
 

@@ -2,7 +2,6 @@
 // modules, checked in tables over all seven.
 
 #include "modules/ColourModuleHarness.h"
-#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +13,6 @@ using modulesupport::dbToGain;
 namespace
 {
 constexpr double rate = 48000.0;
-
-// The output with the mix off: the raw input, or the clamped input through both gains.
-float bypassOutput (MixForm form, float x, float inputDb, float outputDb)
-{
-    if (form != MixForm::gainedDryOutputGainOnAll)
-        return x;
-
-    return std::clamp (std::clamp (x, -1.0f, 1.0f) * dbToGain (inputDb) * dbToGain (outputDb), -1.0f, 1.0f);
-}
 
 // What the mix blends the wet part with.
 float dryPart (MixForm form, float x, float inputDb, float outputDb)
@@ -50,107 +40,9 @@ void runFrames (ColourModule& module, const std::vector<float>& signal, int firs
 }
 } // namespace
 
-TEST (ColourModules, MixZeroGivesTheBypassOutputAndAdvancesNoState)
-{
-    constexpr float inputDb = 6.0f, outputDb = -3.0f;
-    const auto warmUp = noiseSignal (300, 0.8f, 1);
-    const auto loud = noiseSignal (37, 1.5f, 2); // beyond full scale, to show what is clamped
-    const auto after = noiseSignal (400, 0.8f, 3);
-
-    for (const auto& c : colourModules())
-    {
-        SCOPED_TRACE (c.name);
-
-        for (const auto offMix : {0.0f, 0.0009f, -0.0009f})
-        {
-            auto module = c.makeWorking();
-            module->prepare (specFor (rate));
-            setSteady (module->input(), module->inputRange(), inputDb);
-            setSteady (module->output(), module->outputRange(), outputDb);
-            setSteady (module->mix(), module->mixRange(), 100.0f);
-            runFrames (*module, warmUp, 0);
-
-            // The twin never sees the bypassed stretch.
-            auto twin = module->clone();
-
-            setSteady (module->mix(), module->mixRange(), offMix);
-            int index = static_cast<int> (warmUp.size());
-
-            for (const auto x : loud)
-            {
-                const auto [left, right] = module->processFrame (x, -x, steadyPositions (index), index);
-                EXPECT_EQ (left, bypassOutput (c.mixForm, x, inputDb, outputDb)) << "mix " << offMix << ", x " << x;
-                EXPECT_EQ (right, bypassOutput (c.mixForm, -x, inputDb, outputDb)) << "mix " << offMix << ", x " << -x;
-                ++index;
-            }
-
-            setSteady (module->mix(), module->mixRange(), 100.0f);
-            int differing = 0;
-
-            for (const auto x : after)
-            {
-                const auto a = module->processFrame (x, 0.5f * x, steadyPositions (index), index);
-                const auto b = twin->processFrame (x, 0.5f * x, steadyPositions (index), index);
-                differing += (a != b) ? 1 : 0;
-                ++index;
-            }
-
-            EXPECT_EQ (differing, 0) << "state moved while the mix was " << offMix;
-        }
-    }
-}
-
-TEST (ColourModules, FollowChoiceSelectsThePeriodTheModuleStates)
-{
-    // The mix glides from 0 to 100. Where the followed period is at its start the module is
-    // still bypassed; half-way through it it works at mix 50.
-    const PeriodPositions sliceStartCycleMiddle{0, 100, 50, 100};
-    const PeriodPositions sliceMiddleCycleStart{50, 100, 0, 100};
-
-    for (const auto& c : colourModules())
-    {
-        for (const int followMode : {0, 1})
-        {
-            SCOPED_TRACE (c.name + ", follow " + std::to_string (followMode));
-            const auto followsSlice = (followMode == 1) == (c.refreshItemFollows == RefreshItemFollows::slice);
-            const auto atStart = followsSlice ? sliceStartCycleMiddle : sliceMiddleCycleStart;
-            const auto halfWay = followsSlice ? sliceMiddleCycleStart : sliceStartCycleMiddle;
-
-            auto base = c.makeWorking();
-            base->prepare (specFor (rate));
-            base->followMode() = followMode;
-            setSteady (base->input(), base->inputRange(), 6.0f);
-
-            for (const auto& [positions, steadyMix] : {std::pair{atStart, 0.0f}, std::pair{halfWay, 50.0f}})
-            {
-                auto gliding = base->clone();
-                gliding->mix() = 0.0f;
-                gliding->mixRange() = 100.0f;
-
-                auto steady = base->clone();
-                setSteady (steady->mix(), steady->mixRange(), steadyMix);
-
-                auto bypassed = base->clone();
-                setSteady (bypassed->mix(), bypassed->mixRange(), 0.0f);
-
-                for (const auto x : {0.3f, -0.2f, 0.45f})
-                {
-                    const auto y = gliding->process (x, 0, positions, 0);
-                    EXPECT_EQ (y, steady->process (x, 0, positions, 0)) << "expected mix " << steadyMix;
-
-                    if (steadyMix > 0.0f)
-                    {
-                        EXPECT_NE (y, bypassed->process (x, 0, positions, 0));
-                    }
-                }
-            }
-        }
-    }
-}
-
 TEST (ColourModules, InputAndOutputGainsGlideOnlyWhereTheModuleSaysSo)
 {
-    const PeriodPositions halfWay{50, 100, 50, 100};
+    const PeriodPositions halfWay { 50, 100, 50, 100 };
     const auto signal = noiseSignal (64, 0.4f, 4);
 
     for (const auto& c : colourModules())
@@ -230,12 +122,12 @@ TEST (ColourModules, ChannelRules)
     };
 
     const Case cases[] = {
-        {"telephone", 2, 2, true},   {"telephone", 2, 1, false},  {"saturation", 2, 2, true},
-        {"saturation", 2, 1, false}, {"distortion", 2, 2, true},  {"distortion", 2, 1, false},
-        {"exciter", 1, 1, true},     {"exciter", 1, 0, false},    {"exciter", 2, 1, false},
-        {"exciter", 3, 2, true},     {"lofi", 1, 1, true},        {"lofi", 2, 1, false},
-        {"lofi", 2, 2, true},        {"bitcrusher", 2, 2, false}, // channels above 1 share channel 1's state
-        {"vinyl", 1, 1, false},      {"vinyl", 2, 3, false},
+        { "telephone", 2, 2, true },   { "telephone", 2, 1, false },  { "saturation", 2, 2, true },
+        { "saturation", 2, 1, false }, { "distortion", 2, 2, true },  { "distortion", 2, 1, false },
+        { "exciter", 1, 1, true },     { "exciter", 1, 0, false },    { "exciter", 2, 1, false },
+        { "exciter", 3, 2, true },     { "lofi", 1, 1, true },        { "lofi", 2, 1, false },
+        { "lofi", 2, 2, true },        { "bitcrusher", 2, 2, false }, // channels above 1 share channel 1's state
+        { "vinyl", 1, 1, false },      { "vinyl", 2, 3, false },
     };
 
     const auto modules = colourModules();
@@ -267,43 +159,6 @@ TEST (ColourModules, ChannelRules)
     }
 }
 
-TEST (ColourModules, ProcessingWhileEverySettingGlidesAllocatesNothing)
-{
-    const auto signal = noiseSignal (2048, 0.7f, 9);
-
-    for (const auto& c : colourModules())
-    {
-        SCOPED_TRACE (c.name);
-        auto module = c.make();
-        module->prepare (specFor (rate));
-        c.setFirstControl (*module, c.workingValue, c.otherValue);
-        module->mix() = 20.0f;
-        module->mixRange() = 100.0f;
-        module->input() = -3.0f;
-        module->inputRange() = 6.0f;
-        module->output() = 0.0f;
-        module->outputRange() = -6.0f;
-
-        long allocations = 0;
-        {
-            ScopedAllocationCount count;
-
-            for (size_t n = 0; n < signal.size(); ++n)
-            {
-                const auto i = static_cast<int> (n);
-                module->processFrame (signal[n], -signal[n], {i % 500, 500, i, 2048}, i % 512);
-
-                if (i == 1000)
-                    module->reset(); // a playback restart happens on the audio thread too
-            }
-
-            allocations = count.count();
-        }
-
-        EXPECT_EQ (allocations, 0);
-    }
-}
-
 TEST (ColourModules, ExtremeSettingsAndSamplesStayDefined)
 {
     // The parameter layout keeps every value finite and in range, but several setters store
@@ -317,7 +172,7 @@ TEST (ColourModules, ExtremeSettingsAndSamplesStayDefined)
     {
         SCOPED_TRACE (c.name);
 
-        for (const auto& [gainDb, firstControlScale] : {std::pair{24.0f, 1.0f}, std::pair{-24.0f, 0.0f}})
+        for (const auto& [gainDb, firstControlScale] : { std::pair { 24.0f, 1.0f }, std::pair { -24.0f, 0.0f } })
         {
             auto module = c.make();
             module->prepare (specFor (rate));
@@ -332,14 +187,14 @@ TEST (ColourModules, ExtremeSettingsAndSamplesStayDefined)
             for (int n = 0; n < 4000; ++n)
             {
                 const auto x = (n % 2 == 0 ? 1.0f : -1.0f);
-                const auto [l, r] = module->processFrame (x, -x, {n % 1000, 1000, n, 4000}, n % 512);
+                const auto [l, r] = module->processFrame (x, -x, { n % 1000, 1000, n, 4000 }, n % 512);
                 finite = finite && std::isfinite (l) && std::isfinite (r);
             }
 
             EXPECT_TRUE (finite) << "gains " << gainDb << " dB";
         }
 
-        for (const auto extreme : {1.0e30f, -1.0e30f, inf, -inf, nan})
+        for (const auto extreme : { 1.0e30f, -1.0e30f, inf, -inf, nan })
         {
             auto module = c.make();
             module->prepare (specFor (rate));
@@ -350,8 +205,8 @@ TEST (ColourModules, ExtremeSettingsAndSamplesStayDefined)
             module->output() = -extreme;
 
             for (int n = 0; n < 64; ++n)
-                for (const auto x : {0.5f, 1.0e30f, nan, inf})
-                    module->processFrame (x, -x, {n, 64, n, 64}, n);
+                for (const auto x : { 0.5f, 1.0e30f, nan, inf })
+                    module->processFrame (x, -x, { n, 64, n, 64 }, n);
         }
     }
 }

@@ -13,7 +13,7 @@ template <typename Module>
 float processAt (Module& module, float x, int channel, int n)
 {
     const auto p = steadyPositions (n);
-    return module.processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength);
+    return processOne (module, x, channel, { p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength });
 }
 
 float quantisationStep (int bits)
@@ -263,8 +263,8 @@ VinylModule workingVinyl (float ageValue, int channels = 2)
 float vinylAt (VinylModule& module, float x, int channel, int index)
 {
     const auto p = steadyPositions (index);
-    return module.processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength,
-                                 index);
+    return processOne (module, x, channel, { p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength },
+                       index);
 }
 } // namespace
 
@@ -300,7 +300,7 @@ TEST (VinylModule, AgeZeroLeavesTheSignalUntouchedApartFromTheEdgeFade)
                 gain = fadeInOut (n, c.refreshLength) * fadeOut (n, c.refreshLength);
 
             const auto y =
-                module.processSample (0.5f, n % 2, slicePosition, c.stutterLength, n, c.refreshLength, n / 2);
+                processOne (module, 0.5f, n % 2, { slicePosition, c.stutterLength, n, c.refreshLength }, n / 2);
             ASSERT_NEAR (y, 0.5 * gain, 2e-6) << "position " << n;
         }
     }
@@ -377,8 +377,8 @@ TEST (VinylModule, InstancesDoNotAffectEachOther)
 TEST (VinylModule, LengthsOfZeroPassTheSampleAndPrepareWithoutRateChangesNothing)
 {
     auto module = workingVinyl (100.0f);
-    EXPECT_EQ (module.processSample (1.7f, 0, 0, 0, 0, 100, 0), 1.7f);
-    EXPECT_EQ (module.processSample (-1.7f, 0, 0, 100, 0, -1, 0), -1.7f);
+    EXPECT_EQ (processOne (module, 1.7f, 0, { 0, 0, 0, 100 }, 0), 1.7f);
+    EXPECT_EQ (processOne (module, -1.7f, 0, { 0, 100, 0, -1 }, 0), -1.7f);
 
     // Unprepared, the module keeps its defaults and still runs.
     VinylModule unprepared;

@@ -21,7 +21,7 @@ protected:
         deesser.prepare (specFor (rate, channels));
     }
 
-    float process (float x, int channel = 0) { return deesser.processSample (x, channel, 0, 1 << 30, 0, 1 << 30); }
+    float process (float x, int channel = 0) { return processOne (deesser, x, channel, { 0, 1 << 30, 0, 1 << 30 }); }
 
     double sineGain (double frequency, double rate, float amplitude)
     {
@@ -138,8 +138,8 @@ TEST_F (DeEssTest, RetuningOnlyWhenTheCrossoverMovesGivesTheSameOutput)
         for (int ch = 0; ch < 2; ++ch)
         {
             retuned.setCrossoverFrequency (ch, 1234.0f);
-            const auto a = deesser.processSample (input.getSample (ch, i), ch, position, 3000, 0, 1 << 30);
-            const auto b = retuned.processSample (input.getSample (ch, i), ch, position, 3000, 0, 1 << 30);
+            const auto a = processOne (deesser, input.getSample (ch, i), ch, { position, 3000, 0, 1 << 30 });
+            const auto b = processOne (retuned, input.getSample (ch, i), ch, { position, 3000, 0, 1 << 30 });
             ASSERT_EQ (a, b) << "sample " << i << " channel " << ch;
         }
     }
@@ -273,7 +273,7 @@ TEST_F (CompTest, SettledOutputForDcInput)
         std::array<float, 2> last {};
         for (int i = 0; i < 24000; ++i)
             for (int ch = 0; ch < 2; ++ch)
-                last[(size_t) ch] = comp.processSample (c.level, ch, 0, 1 << 30, 0, 1 << 30);
+                last[(size_t) ch] = processOne (comp, c.level, ch, { 0, 1 << 30, 0, 1 << 30 });
 
         const ReferenceCurve reference (c.thresholdDb, c.ratio);
         const auto g = c.level * std::pow (10.0, c.inputDb / 20.0);
@@ -331,8 +331,8 @@ TEST_F (CompTest, CurveSearchedOnlyWhenItsInputsChangeGivesTheSameOutput)
             for (int ch = 0; ch < 2; ++ch)
             {
                 searched.updateKnee (c.detunedAttack, c.detunedRatio, c.detunedThreshold);
-                const auto a = comp.processSample (input.getSample (ch, i), ch, 0, 1 << 30, position, 3000);
-                const auto b = searched.processSample (input.getSample (ch, i), ch, 0, 1 << 30, position, 3000);
+                const auto a = processOne (comp, input.getSample (ch, i), ch, { 0, 1 << 30, position, 3000 });
+                const auto b = processOne (searched, input.getSample (ch, i), ch, { 0, 1 << 30, position, 3000 });
                 ASSERT_EQ (a, b) << "sample " << i << " channel " << ch;
             }
         }

@@ -24,7 +24,7 @@ protected:
         range = v;
     }
 
-    void process (juce::AudioBuffer<float>& block) { limiter.processBlock (block, 0, 1 << 30, 0, 1 << 30); }
+    void process (juce::AudioBuffer<float>& block) { processBlockAt (limiter, block, { 0, 1 << 30, 0, 1 << 30 }); }
 
     static float peak (const juce::AudioBuffer<float>& block)
     {
@@ -127,7 +127,7 @@ TEST_F (LimiterTest, PartialMixBlendsTheLimitedAndTheGainedDryBlock)
         const auto input = testsupport::noise (2, 512, 0.9f, 7 + b);
         auto blended = input, limited = input;
         process (blended);
-        full.processBlock (limited, 0, 1 << 30, 0, 1 << 30);
+        processBlockAt (full, limited, { 0, 1 << 30, 0, 1 << 30 });
 
         const auto gain = decibelsToGain (6.0);
         for (int ch = 0; ch < 2; ++ch)

@@ -2,7 +2,6 @@
 // delay and spread modules themselves.
 
 #include "modules/DynamicsSpaceHarness.h"
-#include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,118 +20,6 @@ std::vector<float> noiseSamples (int count, juce::int64 seed, float amplitude = 
 }
 } // namespace
 
-//==============================================================================
-TEST (DynamicsSpaceModules, MixZeroGivesTheClampedGainedInput)
-{
-    struct Gains
-    {
-        float inputDb, outputDb;
-    };
-
-    const Gains gainCases[] = { { 6.0f, -3.0f }, { 24.0f, 24.0f }, { -24.0f, 0.0f } };
-    const float samples[] = { -1.5f, -0.4f, 0.0f, 0.25f, 0.9f, 3.0f };
-
-    for (const auto& gains : gainCases)
-    {
-        for (auto& module : perSampleModules())
-        {
-            SCOPED_TRACE (module.name + " in " + std::to_string (gains.inputDb) + " out " +
-                          std::to_string (gains.outputDb));
-            module.prepare (specFor (48000.0));
-            module.setMix (0.0f);
-            *module.input = *module.inputRange = gains.inputDb;
-            *module.output = *module.outputRange = gains.outputDb;
-
-            const auto gain = decibelsToGain (gains.inputDb) * decibelsToGain (gains.outputDb);
-
-            for (auto x : samples)
-                for (int ch = 0; ch < 2; ++ch)
-                    EXPECT_NEAR (module.processSteady (x, ch),
-                                 std::clamp (std::clamp (x, -1.0f, 1.0f) * gain, -1.0f, 1.0f), 1e-5f)
-                        << "x " << x << " channel " << ch;
-        }
-    }
-}
-
-TEST (DynamicsSpaceModules, MixZeroLeavesTheStateAloneExceptTheSpreadsMidSignal)
-{
-    const auto before = noiseSamples (6000, 1);
-    const auto after = noiseSamples (6000, 2);
-
-    auto withPause = perSampleModules();
-    auto fresh = perSampleModules();
-
-    for (size_t m = 0; m < withPause.size(); ++m)
-    {
-        SCOPED_TRACE (withPause[m].name);
-        withPause[m].prepare (specFor (48000.0));
-        fresh[m].prepare (specFor (48000.0));
-        fresh[m].setMix (100.0f);
-
-        withPause[m].setMix (0.0f);
-        for (size_t i = 0; i < before.size(); i += 2)
-        {
-            withPause[m].processSteady (before[i], 0);
-            withPause[m].processSteady (before[i + 1], 1);
-        }
-
-        withPause[m].setMix (100.0f);
-        bool same = true;
-        for (size_t i = 0; i < after.size(); i += 2)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                const auto a = withPause[m].processSteady (after[i + (size_t) ch], ch);
-                const auto b = fresh[m].processSteady (after[i + (size_t) ch], ch);
-                same = same && a == b;
-            }
-        }
-
-        // The spread has no shortcut: its mid signal kept running through the filter and the
-        // line while the mix was 0, so the audio heard afterwards is already delayed.
-        EXPECT_EQ (same, withPause[m].standsStillAtMixZero);
-    }
-}
-
-TEST (DynamicsSpaceModules, FollowChoiceSelectsThePeriodEachModuleStates)
-{
-    // Slice half way through, cycle nine tenths: the input gain glides from 0 to -20 dB.
-    const PeriodPositions positions { 50, 100, 900, 1000 };
-    const float sliceProgress = 0.5f, cycleProgress = 0.9f;
-
-    for (int followMode = 0; followMode < 2; ++followMode)
-    {
-        for (auto& module : perSampleModules())
-        {
-            SCOPED_TRACE (module.name + " follow " + std::to_string (followMode));
-            module.prepare (specFor (48000.0));
-            module.setMix (0.0f);
-            *module.input = 0.0f;
-            *module.inputRange = -20.0f;
-            *module.followMode = followMode;
-
-            const auto followsSlice = (followMode == 1) == module.refreshItemFollowsSlice;
-            const auto progress = followsSlice ? sliceProgress : cycleProgress;
-            EXPECT_NEAR (module.process (0.5f, 0, positions), 0.5f * decibelsToGain (-20.0 * progress), 1e-5f);
-        }
-
-        // The limiter glides once per block, at the positions the block ends with.
-        SCOPED_TRACE ("limiter follow " + std::to_string (followMode));
-        LimiterModule limiter;
-        limiter.prepare (specFor (48000.0, 1, 8));
-        limiter.input = 0.0f;
-        limiter.inputRange = -20.0f;
-        limiter.followMode = followMode;
-
-        juce::AudioBuffer<float> block (1, 1);
-        block.setSample (0, 0, 0.5f);
-        limiter.processBlock (block, positions.slicePosition, positions.stutterLength, positions.refreshPosition,
-                              positions.refreshLength);
-        const auto progress = followMode == 1 ? cycleProgress : sliceProgress;
-        EXPECT_NEAR (block.getSample (0, 0), 0.5f * decibelsToGain (-20.0 * progress), 1e-5f);
-    }
-}
-
 TEST (DynamicsSpaceModules, ProcessedBeforeTheirPreparationTheyStayDefined)
 {
     // Comb lengths, crossovers and delay lines are valid from construction: no division by
@@ -141,12 +28,12 @@ TEST (DynamicsSpaceModules, ProcessedBeforeTheirPreparationTheyStayDefined)
 
     for (auto& module : perSampleModules())
     {
-        SCOPED_TRACE (module.name);
-        module.setMix (100.0f);
+        SCOPED_TRACE (module->name());
+        module->setSteady ("Mix", 100.0f);
 
         for (size_t i = 0; i < samples.size(); ++i)
         {
-            const auto y = module.processSteady (samples[i], (int) (i % 3));
+            const auto y = module->process (samples[i], (int) (i % 3), steadyPositions());
             ASSERT_TRUE (std::isfinite (y));
             ASSERT_LE (std::abs (y), 1.5f);
         }
@@ -157,50 +44,8 @@ TEST (DynamicsSpaceModules, ProcessedBeforeTheirPreparationTheyStayDefined)
     limiter.input = limiter.inputRange = 6.0f;
     auto block = testsupport::noise (2, 64);
     const auto original = block;
-    limiter.processBlock (block, 0, 100, 0, 100);
+    processBlockAt (limiter, block, { 0, 100, 0, 100 });
     EXPECT_TRUE (testsupport::identical (block, original));
-}
-
-TEST (DynamicsSpaceModules, ResetAndProcessingAllocateNothing)
-{
-    // Prepared first (which may allocate); then restarts and gliding settings on the audio
-    // thread must not. The spread's reset hands over high-pass coefficients made beforehand.
-    const auto samples = noiseSamples (4000, 4);
-
-    for (auto& module : perSampleModules())
-    {
-        SCOPED_TRACE (module.name);
-        module.prepare (specFor (48000.0));
-        module.setMix (100.0f);
-        *module.mixRange = 20.0f;
-        *module.inputRange = -12.0f;
-        *module.outputRange = 6.0f;
-
-        ScopedAllocationCount allocations;
-        for (int restart = 0; restart < 3; ++restart)
-        {
-            module.reset();
-            for (size_t i = 0; i < samples.size(); ++i)
-                module.process (samples[i], (int) (i % 2), { (int) i, 4000, (int) i, 8000 });
-        }
-        EXPECT_EQ (allocations.count(), 0);
-    }
-
-    LimiterModule limiter;
-    limiter.prepare (specFor (48000.0, 2, 512));
-    limiter.mix = 100.0f;
-    limiter.mixRange = 10.0f;
-    limiter.thresholdRange = -20.0f;
-    auto block = testsupport::noise (2, 512, 1.0f);
-
-    ScopedAllocationCount allocations;
-    for (int b = 0; b < 20; ++b)
-    {
-        if (b % 7 == 0)
-            limiter.reset();
-        limiter.processBlock (block, b * 512, 20 * 512, b * 512, 20 * 512);
-    }
-    EXPECT_EQ (allocations.count(), 0);
 }
 
 //==============================================================================
@@ -226,8 +71,8 @@ protected:
         std::array<std::vector<float>, 2> out;
         for (int i = 0; i < n; ++i)
             for (int ch = 0; ch < channels; ++ch)
-                out[(size_t) ch].push_back (delay.processSample (i == 0 && ch == impulseChannel ? height : 0.0f, ch,
-                                                                 1000, 1 << 30, 1000, 1 << 30));
+                out[(size_t) ch].push_back (processOne (delay, i == 0 && ch == impulseChannel ? height : 0.0f, ch,
+                                                        { 1000, 1 << 30, 1000, 1 << 30 }));
         return out;
     }
 
@@ -378,8 +223,8 @@ TEST_F (DelayModuleTest, ChannelsAboveOneAreReturnedUnchanged)
 
     for (const auto x : { 1.7f, -0.3f, 0.0f })
     {
-        EXPECT_EQ (delay.processSample (x, 2, 0, 100, 0, 100), x);
-        EXPECT_EQ (delay.processSample (x, 3, 0, 100, 0, 100), x);
+        EXPECT_EQ (processOne (delay, x, 2, { 0, 100, 0, 100 }), x);
+        EXPECT_EQ (processOne (delay, x, 3, { 0, 100, 0, 100 }), x);
     }
 }
 
@@ -396,10 +241,10 @@ protected:
         // Width and mix ramp up from 0 after the preparation; let them arrive.
         for (int i = 0; i < 2000; ++i)
             for (int ch = 0; ch < channels; ++ch)
-                spread.processSample (0.0f, ch, 0, 1 << 30, 0, 1 << 30);
+                processOne (spread, 0.0f, ch, { 0, 1 << 30, 0, 1 << 30 });
     }
 
-    float process (float x, int channel) { return spread.processSample (x, channel, 0, 1 << 30, 0, 1 << 30); }
+    float process (float x, int channel) { return processOne (spread, x, channel, { 0, 1 << 30, 0, 1 << 30 }); }
 
     SpreadModule spread;
 };

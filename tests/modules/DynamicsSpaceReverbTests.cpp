@@ -24,7 +24,7 @@ struct ReverbFixture : public ::testing::Test
         reverb.prepare (specFor (rate, channels));
     }
 
-    float process (float x, int channel = 0) { return reverb.processSample (x, channel, 0, 1 << 30, 0, 1 << 30); }
+    float process (float x, int channel = 0) { return processOne (reverb, x, channel, { 0, 1 << 30, 0, 1 << 30 }); }
 
     // Index of the first non-zero output for a unit impulse at call 0, fed on one channel.
     int firstEcho (int channel, int limit, float& value)

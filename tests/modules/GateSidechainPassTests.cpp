@@ -7,7 +7,7 @@
 #include "engine/modules/HiPassModule.h"
 #include "engine/modules/LoPassModule.h"
 #include "engine/modules/SidechainModule.h"
-#include "support/AllocationCounter.h"
+#include "support/ModuleAdapter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,9 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+using moduletest::processBlockAt;
+using moduletest::processOne;
 
 namespace
 {
@@ -51,11 +54,7 @@ float noiseAt (int i, float amplitude)
 template <typename Module>
 float processAt (Module& module, float x, int channel, const PeriodPositions& p)
 {
-    if constexpr (std::is_same_v<Module, SidechainModule>)
-        return module.processSample (x, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength, true,
-                                     p.stutterLength, p.refreshLength);
-    else
-        return module.processSample (x, channel, p.slicePosition, p.stutterLength, p.refreshPosition, p.refreshLength);
+    return processOne (module, x, channel, p);
 }
 
 //==============================================================================
@@ -83,7 +82,7 @@ protected:
         gate.prepare (specAt (rate));
     }
 
-    float run (float x, int channel = 0) { return gate.processSample (x, channel, 500, 1000, 500, 1000); }
+    float run (float x, int channel = 0) { return processOne (gate, x, channel, { 500, 1000, 500, 1000 }); }
 };
 
 TEST_F (Gate, EnvelopeOpensAndClosesWithItsOnePoleCoefficients)
@@ -325,8 +324,8 @@ protected:
     float run (float x, int slicePosition, int stutterLength, int refreshPosition, int refreshLength,
                bool playing = true)
     {
-        return sidechain.processSample (x, slicePosition, stutterLength, refreshPosition, refreshLength, playing,
-                                        stutterLength, refreshLength);
+        return processOne (sidechain, x, 0, { slicePosition, stutterLength, refreshPosition, refreshLength }, 0,
+                           playing);
     }
 
     // The recording stretched over a period of the given length and read cyclically, with
@@ -425,19 +424,16 @@ TEST_F (Sidechain, StretchesTheRecordingOverTheFollowedPeriod)
     }
 }
 
-// The envelope's own period can be shorter than the position reached in it: the recording
-// then repeats, position 10000 of a 10000-sample period reading where position 0 does.
+// The envelope's period can be shorter than the position reached in it: the recording then
+// repeats, position 10000 of a 10000-sample period reading where position 0 does.
 TEST_F (Sidechain, ReadsTheRecordingCyclicallyPastTheEndOfItsPeriod)
 {
     constexpr int envelopeLength = 10000;
-    constexpr int sliceLength = 200000; // long enough for no edge fade at these positions
-    sidechain.shape = 2.0f;
 
     for (const auto position : { 9999, 10000, 10001, 15000, 29999, 123457 })
     {
         const auto expected = 0.5 * envelope (2, position, envelopeLength);
-        const auto got =
-            sidechain.processSample (0.5f, position, sliceLength, position, 4 * sliceLength, true, envelopeLength, 0);
+        const auto got = 0.5f * sidechain.envelopeAt (2, true, position, envelopeLength);
         EXPECT_NEAR (got, expected, 1.0e-5) << "position " << position;
     }
 }
@@ -599,7 +595,9 @@ double measuredGain (bool highPass, double rate, float cutoff, float q, int slop
                            {
                                preparePassFilter (module, rate, cutoff, q, static_cast<float> (slope));
                                return testsupport::steadySineGain (
-                                   [&module] (float x) { return module.processSample (x, 0, 0, 1000, 0, 1000); },
+                                   [&module] (float x) {
+                                       return processOne (module, x, 0, { 0, 1000, 0, 1000 });
+                                   },
                                    frequency, rate, amplitude);
                            });
 }
@@ -697,7 +695,7 @@ TEST (PassFilter, SteadyLevelsPassTheSoftShaper)
 
                                                   float y = 0.0f;
                                                   for (int i = 0; i < 24000; ++i)
-                                                      y = module.processSample (c.x, 0, 0, 1000, 0, 1000);
+                                                      y = processOne (module, c.x, 0, { 0, 1000, 0, 1000 });
                                                   return y;
                                               });
             EXPECT_NEAR (last, highPass ? 0.0 : shaped (v), 2.0e-3) << nameOf (highPass);
@@ -741,7 +739,7 @@ TEST (PassFilter, MixOffAppliesOnlyTheGainsAndLeavesTheFiltersStill)
                                 module.freqRange = 5000.0f;
 
                                 for (int i = 0; i < 200; ++i)
-                                    EXPECT_NEAR (module.processSample (c.x, 0, 500, 1000, 0, 1000), expected,
+                                    EXPECT_NEAR (processOne (module, c.x, 0, { 500, 1000, 0, 1000 }), expected,
                                                  1.0e-6 * std::max (1.0, std::abs (expected)));
 
                                 // Switched on now, it sounds as one that never ran.
@@ -762,8 +760,8 @@ TEST (PassFilter, MixOffAppliesOnlyTheGainsAndLeavesTheFiltersStill)
                                 for (int i = 0; i < 500; ++i)
                                 {
                                     const auto x = noiseAt (i, 0.3f);
-                                    ASSERT_TRUE (sameBits (module.processSample (x, 0, i % 1000, 1000, 0, 1000),
-                                                           fresh.processSample (x, 0, i % 1000, 1000, 0, 1000)));
+                                    ASSERT_TRUE (sameBits (processOne (module, x, 0, { i % 1000, 1000, 0, 1000 }),
+                                                           processOne (fresh, x, 0, { i % 1000, 1000, 0, 1000 })));
                                 }
                             });
         }
@@ -790,8 +788,8 @@ TEST (PassFilter, OnlyTheLowPassGlidesItsGains)
                                 for (int i = 0; i < 400; ++i)
                                 {
                                     const auto x = 0.05f * static_cast<float> (std::sin (0.3 * i));
-                                    const auto a = steady.processSample (x, 0, 500, 1000, 0, 1000);
-                                    const auto b = gliding.processSample (x, 0, 500, 1000, 0, 1000);
+                                    const auto a = processOne (steady, x, 0, { 500, 1000, 0, 1000 });
+                                    const auto b = processOne (gliding, x, 0, { 500, 1000, 0, 1000 });
                                     EXPECT_NEAR (b, a * expectedRatio, 1.0e-4 * std::abs (a) + 1.0e-7);
                                 }
                             });
@@ -820,9 +818,9 @@ TEST (PassFilter, ChannelsShareTheTwoCascadesByTheirLowestBit)
                 {
                     const auto x = noiseAt (i, 0.4f);
                     const auto position = (i / 2) % 1000;
-                    const auto expected = reference.processSample (x, i % 2, position, 1000, 0, 1000);
-                    ASSERT_TRUE (sameBits (upper.processSample (x, 2 + i % 2, position, 1000, 0, 1000), expected));
-                    ASSERT_TRUE (sameBits (negative.processSample (x, i % 2 - 2, position, 1000, 0, 1000), expected));
+                    const auto expected = processOne (reference, x, i % 2, { position, 1000, 0, 1000 });
+                    ASSERT_TRUE (sameBits (processOne (upper, x, 2 + i % 2, { position, 1000, 0, 1000 }), expected));
+                    ASSERT_TRUE (sameBits (processOne (negative, x, i % 2 - 2, { position, 1000, 0, 1000 }), expected));
                 }
             });
     }
@@ -843,7 +841,7 @@ TEST (PassFilter, PreparedAgainAtANewRateItBehavesAsAFreshOne)
                             preparePassFilter (used, 44100.0, 3000.0f, 2.0f, 3.0f);
 
                             for (int i = 0; i < 500; ++i)
-                                used.processSample (noiseAt (i, 0.5f), i & 1, 0, 1000, 0, 1000);
+                                processOne (used, noiseAt (i, 0.5f), i & 1, { 0, 1000, 0, 1000 });
 
                             preparePassFilter (used, 96000.0, 3000.0f, 2.0f, 3.0f);
                             preparePassFilter (fresh, 96000.0, 3000.0f, 2.0f, 3.0f);
@@ -851,8 +849,8 @@ TEST (PassFilter, PreparedAgainAtANewRateItBehavesAsAFreshOne)
                             for (int i = 0; i < 500; ++i)
                             {
                                 const auto x = noiseAt (i + 500, 0.5f);
-                                ASSERT_TRUE (sameBits (used.processSample (x, i & 1, 0, 1000, 0, 1000),
-                                                       fresh.processSample (x, i & 1, 0, 1000, 0, 1000)))
+                                ASSERT_TRUE (sameBits (processOne (used, x, i & 1, { 0, 1000, 0, 1000 }),
+                                                       processOne (fresh, x, i & 1, { 0, 1000, 0, 1000 })))
                                     << "sample " << i;
                             }
                         });
@@ -877,16 +875,16 @@ TEST (PassFilter, ASlopeChangeAloneIsHeardOnlyAfterAReset)
                             for (int i = 0; i < 1000; ++i)
                             {
                                 const auto x = noiseAt (i, 0.4f);
-                                ASSERT_TRUE (sameBits (module.processSample (x, 0, 0, 1000, 0, 1000),
-                                                       unchanged.processSample (x, 0, 0, 1000, 0, 1000)));
+                                ASSERT_TRUE (sameBits (processOne (module, x, 0, { 0, 1000, 0, 1000 }),
+                                                       processOne (unchanged, x, 0, { 0, 1000, 0, 1000 })));
                             }
 
                             module.reset();
                             for (int i = 0; i < 1000; ++i)
                             {
                                 const auto x = noiseAt (i, 0.4f);
-                                ASSERT_TRUE (sameBits (module.processSample (x, 0, 0, 1000, 0, 1000),
-                                                       preparedSteep.processSample (x, 0, 0, 1000, 0, 1000)));
+                                ASSERT_TRUE (sameBits (processOne (module, x, 0, { 0, 1000, 0, 1000 }),
+                                                       processOne (preparedSteep, x, 0, { 0, 1000, 0, 1000 })));
                             }
                         });
     }
@@ -1061,7 +1059,7 @@ TEST (PassFilter, RetunesLikeTheFrameworkFilterAcrossOrderChanges)
                         {
                             const auto x = noiseAt (2 * i + channel, 0.1f);
                             const auto expected = reference.process (x, channel, step.freq, step.q, step.slope);
-                            ASSERT_NEAR (module.processSample (x, channel, 0, 1000, 0, 1000), expected, 1.0e-6)
+                            ASSERT_NEAR (processOne (module, x, channel, { 0, 1000, 0, 1000 }), expected, 1.0e-6)
                                 << "frame " << i << " channel " << channel;
                         }
                     }
@@ -1072,134 +1070,6 @@ TEST (PassFilter, RetunesLikeTheFrameworkFilterAcrossOrderChanges)
 
 //==============================================================================
 // All four modules
-
-template <typename Module>
-void switchOnWithGlides (Module& module)
-{
-    module.mix = 20.0f;
-    module.mixRange = 100.0f;
-    module.input = -6.0f;
-    module.inputRange = 6.0f;
-    module.output = 3.0f;
-    module.outputRange = -3.0f;
-
-    if constexpr (std::is_same_v<Module, GateModule>)
-    {
-        module.threshold = -50.0f;
-        module.thresholdRange = -10.0f;
-        module.attack = 0.5f;
-        module.attackRange = 40.0f;
-        module.release = 5.0f;
-        module.releaseRange = 300.0f;
-    }
-    else if constexpr (std::is_same_v<Module, SidechainModule>)
-    {
-        module.vol = -30.0f;
-        module.volRange = 0.0f;
-        module.shape = 2.0f;
-    }
-    else
-    {
-        module.freq = 200.0f;
-        module.freqRange = 6000.0f;
-        module.q = 0.707f;
-        module.qRange = 8.0f;
-    }
-
-    module.prepare (specAt (48000.0));
-}
-
-template <typename Module>
-long allocationsWhileGliding (Module& module)
-{
-    switchOnWithGlides (module);
-    ScopedAllocationCount allocations;
-
-    for (int i = 0; i < 4096; ++i)
-    {
-        if (i == 2048)
-        {
-            // A follow change, a new layout and a restart while running.
-            module.followMode = 1;
-            if constexpr (std::is_same_v<Module, SidechainModule>)
-                module.requestReset();
-            if constexpr (std::is_same_v<Module, LoPassModule> || std::is_same_v<Module, HiPassModule>)
-                module.slope = 3.0f;
-            module.reset();
-        }
-
-        const PeriodPositions positions { i % 700, 700, i % 3000, 3000 };
-        for (int channel = 0; channel < 2; ++channel)
-            processAt (module, noiseAt (i, 0.8f), channel, positions);
-    }
-
-    return allocations.count();
-}
-
-TEST (GateSidechainPass, ProcessingWhileEverySettingGlidesAllocatesNothing)
-{
-    {
-        GateModule gate;
-        EXPECT_EQ (allocationsWhileGliding (gate), 0) << "gate";
-    }
-    {
-        SidechainModule sidechain;
-        EXPECT_EQ (allocationsWhileGliding (sidechain), 0) << "sidechain";
-    }
-    {
-        LoPassModule lopass;
-        EXPECT_EQ (allocationsWhileGliding (lopass), 0) << "low-pass";
-    }
-    {
-        HiPassModule hipass;
-        EXPECT_EQ (allocationsWhileGliding (hipass), 0) << "high-pass";
-    }
-}
-
-// The mix glides from 0 to 100, so a module passes the sample untouched exactly when the period
-// it follows is at its start.
-template <typename Module>
-void expectFollowSense (bool refreshFollowsSlice)
-{
-    const PeriodPositions midSlice { 500, 1000, 0, 4000 };
-    const PeriodPositions midCycle { 0, 1000, 2000, 4000 };
-
-    for (const auto followMode : { 0, 1 })
-        for (const auto* positions : { &midSlice, &midCycle })
-        {
-            Module module;
-            module.mix = 0.0f;
-            module.mixRange = 100.0f;
-            module.followMode = followMode;
-            module.prepare (specAt (44100.0));
-
-            const auto followsSlice = (followMode == 1) == refreshFollowsSlice;
-            const auto followedAtStart = followsSlice ? positions == &midCycle : positions == &midSlice;
-            const auto y = processAt (module, 0.4f, 0, *positions);
-            EXPECT_EQ (sameBits (y, 0.4f), followedAtStart)
-                << "follow " << followMode << (positions == &midSlice ? " mid-slice" : " mid-cycle");
-        }
-}
-
-TEST (GateSidechainPass, FollowChoiceSelectsTheGlidePeriod)
-{
-    {
-        SCOPED_TRACE ("gate: \"Refresh\" follows the slice");
-        expectFollowSense<GateModule> (true);
-    }
-    {
-        SCOPED_TRACE ("sidechain: \"Refresh\" follows the cycle");
-        expectFollowSense<SidechainModule> (false);
-    }
-    {
-        SCOPED_TRACE ("low-pass: \"Refresh\" follows the cycle");
-        expectFollowSense<LoPassModule> (false);
-    }
-    {
-        SCOPED_TRACE ("high-pass: \"Refresh\" follows the cycle");
-        expectFollowSense<HiPassModule> (false);
-    }
-}
 
 TEST (GateSidechainPass, SwitchedOnThroughTheProcessorTheyShapeTheSound)
 {

@@ -6,7 +6,7 @@
 #include "engine/modules/TapeSimModule.h"
 #include "engine/modules/TremoloModule.h"
 #include "engine/modules/VibratoModule.h"
-#include "support/AllocationCounter.h"
+#include "support/ModuleAdapter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+using moduletest::processBlockAt;
+using moduletest::processOne;
 
 namespace
 {
@@ -40,7 +43,7 @@ double gainOf (double decibels)
 template <typename Module>
 float processAt (Module& module, float x, int channel, int n)
 {
-    return module.processSample (x, channel, n % sliceLength, sliceLength, n % cycleLength, cycleLength);
+    return processOne (module, x, channel, { n % sliceLength, sliceLength, n % cycleLength, cycleLength });
 }
 
 template <typename Module>
@@ -76,224 +79,6 @@ double interpolationWeight (int n, double lateness)
 }
 
 //==============================================================================
-// The six modules behind one interface, for the checks that every one of them must pass.
-class ModuleUnderTest
-{
-public:
-    virtual ~ModuleUnderTest() = default;
-    virtual void prepare (const juce::dsp::ProcessSpec& processSpec) = 0;
-    virtual float process (float x, int channel, int n) = 0;
-    virtual void setMix (float value, float range) = 0;
-    virtual void setGains (float inputDb, float outputDb) = 0;
-    virtual void setFollow (int choice) = 0;
-    virtual float progress (const PeriodPositions& positions) const = 0;
-};
-
-template <typename Module>
-class Wrapped : public ModuleUnderTest
-{
-public:
-    explicit Wrapped (std::function<void (Module&)> configure)
-    {
-        if (configure)
-            configure (*module);
-    }
-
-    void prepare (const juce::dsp::ProcessSpec& processSpec) override { module->prepare (processSpec); }
-    float process (float x, int channel, int n) override { return processAt (*module, x, channel, n); }
-
-    void setMix (float value, float range) override
-    {
-        module->mix = value;
-        module->mixRange = range;
-    }
-
-    void setGains (float inputDb, float outputDb) override
-    {
-        module->input = module->inputRange = inputDb;
-        module->output = module->outputRange = outputDb;
-    }
-
-    void setFollow (int choice) override { module->followMode = choice; }
-    float progress (const PeriodPositions& positions) const override { return module->getProgress (positions); }
-
-private:
-    std::unique_ptr<Module> module = std::make_unique<Module>();
-};
-
-struct ModuleCase
-{
-    const char* name;
-    std::function<std::unique_ptr<ModuleUnderTest>()> make;
-    bool refreshItemFollowsSlice; // which period the follow choice "Refresh" selects
-};
-
-template <typename Module>
-std::function<std::unique_ptr<ModuleUnderTest>()> maker (std::function<void (Module&)> configure = {})
-{
-    return [configure] { return std::make_unique<Wrapped<Module>> (configure); };
-}
-
-// Each module set to do something clearly audible, with settings that glide; the tape
-// simulation without wow, whose hiss would make runs differ.
-std::vector<ModuleCase> moduleCases()
-{
-    return {
-        { "Vibrato",
-          maker<VibratoModule> (
-              [] (VibratoModule& m)
-              {
-                  m.depth = 80.0f;
-                  m.depthRange = 100.0f;
-                  m.rate = 3.0f;
-                  m.rateRange = 9.0f;
-              }),
-          true },
-        { "Tremolo",
-          maker<TremoloModule> (
-              [] (TremoloModule& m)
-              {
-                  m.depth = 60.0f;
-                  m.depthRange = 100.0f;
-                  m.speed = 7.0f;
-                  m.speedRange = 15.0f;
-              }),
-          true },
-        { "TapeSim",
-          maker<TapeSimModule> (
-              [] (TapeSimModule& m)
-              {
-                  m.wow = m.wowRange = 0.0f;
-                  m.flutter = 60.0f;
-                  m.flutterRange = 100.0f;
-              }),
-          true },
-        { "Chorus",
-          maker<ChorusModule> (
-              [] (ChorusModule& m)
-              {
-                  m.depth = 50.0f;
-                  m.depthRange = 100.0f;
-                  m.rate = 2.0f;
-                  m.rateRange = 5.0f;
-              }),
-          false },
-        { "Flanger",
-          maker<FlangerModule> (
-              [] (FlangerModule& m)
-              {
-                  m.depth = 60.0f;
-                  m.depthRange = 100.0f;
-                  m.rate = 2.0f;
-                  m.rateRange = 8.0f;
-                  m.feedback = 0.5f;
-                  m.feedbackRange = -0.9f;
-              }),
-          true },
-        { "Phaser",
-          maker<PhaserModule> (
-              [] (PhaserModule& m)
-              {
-                  m.depth = 60.0f;
-                  m.depthRange = 100.0f;
-                  m.rate = 2.0f;
-                  m.rateRange = 8.0f;
-                  m.order = 4.0f;
-              }),
-          false },
-    };
-}
-
-std::string caseName (const testing::TestParamInfo<ModuleCase>& info)
-{
-    return info.param.name;
-}
-
-class ModulationModules : public testing::TestWithParam<ModuleCase>
-{
-};
-
-// At mix 0 a module only applies its gains: the input clamped, times input and output gain,
-// clamped again.
-TEST_P (ModulationModules, MixZeroAppliesOnlyTheGains)
-{
-    auto module = GetParam().make();
-    module->prepare (specFor (44100.0, 2));
-    module->setMix (0.0f, 0.0f);
-    module->setGains (6.0f, -3.0f);
-
-    const auto gain = gainOf (6.0) * gainOf (-3.0);
-
-    for (int n = 0; n < 2000; ++n)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            const auto x = 1.4f * (float) std::sin (2.0 * pi * 440.0 * n / 44100.0 + ch);
-            const auto expected = std::clamp (std::clamp ((double) x, -1.0, 1.0) * gain, -1.0, 1.0);
-            ASSERT_NEAR (module->process (x, ch, n), expected, 1e-5) << "sample " << n << ", channel " << ch;
-        }
-    }
-}
-
-// Processing at mix 0 leaves delay memories, phases and filters as they were: once the mix is
-// raised, the module sounds exactly like one that never saw that signal.
-TEST_P (ModulationModules, MixZeroLeavesTheStateAlone)
-{
-    auto exposed = GetParam().make();
-    auto fresh = GetParam().make();
-    exposed->prepare (specFor (44100.0, 2));
-    fresh->prepare (specFor (44100.0, 2));
-
-    exposed->setMix (0.0f, 0.0f);
-    const auto loud = whiteNoise (3000, 0.9f, 7);
-    for (int n = 0; n < 3000; ++n)
-        for (int ch = 0; ch < 2; ++ch)
-            exposed->process (loud[(size_t) n], ch, n);
-
-    exposed->setMix (100.0f, 100.0f);
-    fresh->setMix (100.0f, 100.0f);
-    const auto probe = whiteNoise (3000, 0.5f, 8);
-
-    for (int n = 0; n < 3000; ++n)
-        for (int ch = 0; ch < 2; ++ch)
-            ASSERT_EQ (exposed->process (probe[(size_t) n], ch, n), fresh->process (probe[(size_t) n], ch, n))
-                << "sample " << n << ", channel " << ch;
-}
-
-// Once prepared, processing allocates nothing, mono or stereo, with every setting gliding.
-TEST_P (ModulationModules, ProcessingAllocatesNothing)
-{
-    for (const auto channels : { 1, 2 })
-    {
-        auto module = GetParam().make();
-        module->prepare (specFor (48000.0, channels));
-        module->setMix (40.0f, 100.0f);
-        const auto input = whiteNoise (8192, 0.8f, 3);
-
-        ScopedAllocationCount allocations;
-        for (int n = 0; n < 8192; ++n)
-            for (int ch = 0; ch < channels; ++ch)
-                module->process (input[(size_t) n], ch, n);
-
-        EXPECT_EQ (allocations.count(), 0) << channels << " channel(s)";
-    }
-}
-
-// Each module states which period its follow choice selects.
-TEST_P (ModulationModules, FollowChoiceSelectsItsPeriod)
-{
-    auto module = GetParam().make();
-    const PeriodPositions positions { 25, 100, 60, 200 }; // slice at 0.25, refresh cycle at 0.3
-
-    module->setFollow (1);
-    EXPECT_FLOAT_EQ (module->progress (positions), GetParam().refreshItemFollowsSlice ? 0.25f : 0.3f);
-    module->setFollow (0);
-    EXPECT_FLOAT_EQ (module->progress (positions), GetParam().refreshItemFollowsSlice ? 0.3f : 0.25f);
-}
-
-INSTANTIATE_TEST_SUITE_P (AllSix, ModulationModules, testing::ValuesIn (moduleCases()), caseName);
-
-//==============================================================================
 // Loud bursts at the extremes of each feedback path, then silence: the output stays bounded
 // and finite, and dies away. Denormals are flushed as the processor flushes them; near that
 // threshold a feedback loop may keep circling at a few times 1e-38 (normal numbers, far below
@@ -301,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P (AllSix, ModulationModules, testing::ValuesIn (moduleCa
 struct DecayCase
 {
     const char* name;
-    std::function<std::unique_ptr<ModuleUnderTest>()> make;
+    ModuleId module;
+    std::vector<std::pair<const char*, float>> settings; // steady
 };
 
 class ModulationDecay : public testing::TestWithParam<DecayCase>
@@ -315,10 +101,13 @@ TEST_P (ModulationDecay, BurstThenSilenceDiesAway)
     constexpr int silenceLength = 1500000;
     constexpr int tailLength = 2000;
 
-    auto module = GetParam().make();
+    auto module = moduletest::makeModule (GetParam().module);
+    for (const auto& [suffix, value] : GetParam().settings)
+        module->setSteady (suffix, value);
     module->prepare (specFor (44100.0, 2));
-    module->setMix (100.0f, 100.0f);
-    module->setGains (24.0f, 0.0f);
+    module->setSteady ("Mix", 100.0f);
+    module->setSteady ("Input", 24.0f);
+    module->setSteady ("Output", 0.0f);
 
     const auto burst = whiteNoise (burstLength, 1.0f, 11);
     auto maximum = 0.0f;
@@ -330,7 +119,8 @@ TEST_P (ModulationDecay, BurstThenSilenceDiesAway)
         const auto x = n < burstLength ? burst[(size_t) n] : 0.0f;
         for (int ch = 0; ch < 2; ++ch)
         {
-            const auto y = module->process (ch == 0 ? x : -x, ch, n);
+            const auto y =
+                module->process (ch == 0 ? x : -x, ch, { n % sliceLength, sliceLength, n % cycleLength, cycleLength });
             finite = finite && std::isfinite (y);
             maximum = std::max (maximum, std::abs (y));
             if (n >= burstLength + silenceLength - tailLength)
@@ -345,52 +135,18 @@ TEST_P (ModulationDecay, BurstThenSilenceDiesAway)
 
 INSTANTIATE_TEST_SUITE_P (
     FeedbackExtremes, ModulationDecay,
-    testing::Values (DecayCase { "VibratoFullDepth", maker<VibratoModule> (
-                                                         [] (VibratoModule& m)
-                                                         {
-                                                             m.depth = m.depthRange = 100.0f;
-                                                             m.rate = m.rateRange = 10.0f;
-                                                         }) },
-                     DecayCase { "Tremolo",
-                                 maker<TremoloModule> ([] (TremoloModule& m) { m.depth = m.depthRange = 100.0f; }) },
-                     DecayCase { "TapeSimFullFlutter", maker<TapeSimModule> (
-                                                           [] (TapeSimModule& m)
-                                                           {
-                                                               m.wow = m.wowRange = 0.0f;
-                                                               m.flutter = m.flutterRange = 100.0f;
-                                                           }) },
-                     DecayCase { "ChorusFullDepth", maker<ChorusModule> (
-                                                        [] (ChorusModule& m)
-                                                        {
-                                                            m.depth = m.depthRange = 100.0f;
-                                                            m.rate = m.rateRange = 5.0f;
-                                                        }) },
-                     DecayCase { "FlangerPositiveFeedback", maker<FlangerModule> (
-                                                                [] (FlangerModule& m)
-                                                                {
-                                                                    m.feedback = m.feedbackRange = 0.95f;
-                                                                    m.depth = m.depthRange = 100.0f;
-                                                                    m.rate = m.rateRange = 10.0f;
-                                                                }) },
-                     DecayCase { "FlangerNegativeFeedback", maker<FlangerModule> (
-                                                                [] (FlangerModule& m)
-                                                                {
-                                                                    m.feedback = m.feedbackRange = -0.95f;
-                                                                    m.depth = m.depthRange = 0.0f;
-                                                                }) },
-                     DecayCase { "PhaserOneStage", maker<PhaserModule> (
-                                                       [] (PhaserModule& m)
-                                                       {
-                                                           m.order = 1.0f;
-                                                           m.depth = m.depthRange = 0.0f;
-                                                       }) },
-                     DecayCase { "PhaserSixStages", maker<PhaserModule> (
-                                                        [] (PhaserModule& m)
-                                                        {
-                                                            m.order = 6.0f;
-                                                            m.depth = m.depthRange = 100.0f;
-                                                            m.rate = m.rateRange = 10.0f;
-                                                        }) }),
+    testing::Values (
+        DecayCase { "VibratoFullDepth", ModuleId::vibrato, { { "Depth", 100.0f }, { "Rate", 10.0f } } },
+        DecayCase { "Tremolo", ModuleId::tremolo, { { "Depth", 100.0f } } },
+        DecayCase { "TapeSimFullFlutter", ModuleId::tapesim, { { "Wow", 0.0f }, { "Flutter", 100.0f } } },
+        DecayCase { "ChorusFullDepth", ModuleId::chorus, { { "Depth", 100.0f }, { "Rate", 5.0f } } },
+        DecayCase { "FlangerPositiveFeedback",
+                    ModuleId::flanger,
+                    { { "Feedback", 0.95f }, { "Depth", 100.0f }, { "Rate", 10.0f } } },
+        DecayCase { "FlangerNegativeFeedback", ModuleId::flanger, { { "Feedback", -0.95f }, { "Depth", 0.0f } } },
+        DecayCase { "PhaserOneStage", ModuleId::phaser, { { "Order", 1.0f }, { "Depth", 0.0f } } },
+        DecayCase {
+            "PhaserSixStages", ModuleId::phaser, { { "Order", 6.0f }, { "Depth", 100.0f }, { "Rate", 10.0f } } }),
     [] (const testing::TestParamInfo<DecayCase>& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================

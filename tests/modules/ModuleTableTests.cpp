@@ -1,5 +1,6 @@
 // Rules every one of the 24 modules follows, checked in one table over all of them.
 
+#include "support/AllocationCounter.h"
 #include "support/ModuleAdapter.h"
 
 #include <gtest/gtest.h>
@@ -414,6 +415,310 @@ TEST (AllModules, GlideDirectionAndValueAtAQuarterOfTheFollowedPeriod)
 
             EXPECT_LT (differences.first, 2.0e-5) << "the glided setting is not at its quarter value";
             EXPECT_GT (differences.second, 1.0e-3) << "the case cannot tell a reversed glide apart";
+        }
+    }
+}
+
+//==============================================================================
+namespace
+{
+// What a module gives while its mix is off (within 0.001 of 0): the sample untouched, the sample
+// clamped and times both gains, clamped again, or (the limiter) the block times both gains.
+enum class Bypass
+{
+    raw,
+    clampedGained,
+    gained
+};
+
+struct MixZeroFacts
+{
+    Bypass bypass;
+    bool mixIsSmoothed;   // ramps carry the mix: an off mix takes effect from a preparation on
+    bool standsStill;     // its state does not move while the mix is off
+    bool shortcut = true; // every mix within 0.001 of 0 is off, not only 0 itself
+};
+
+MixZeroFacts mixZeroFacts (ModuleId module)
+{
+    switch (module)
+    {
+        case ModuleId::gate:
+        case ModuleId::telephone:
+        case ModuleId::saturation:
+        case ModuleId::distortion:
+        case ModuleId::lofi:
+            return { Bypass::raw, false, true };
+        case ModuleId::sidechain:
+            return { Bypass::raw, true, false }; // its ramps move on every call
+        case ModuleId::spread:
+            return { Bypass::clampedGained, true, false, false }; // its mid signal keeps running
+        case ModuleId::limiter:
+            return { Bypass::gained, false, true };
+        case ModuleId::fade:
+        case ModuleId::lopass:
+        case ModuleId::hipass:
+        case ModuleId::exciter:
+        case ModuleId::bitcrusher:
+        case ModuleId::vinyl:
+        case ModuleId::vibrato:
+        case ModuleId::tremolo:
+        case ModuleId::tapesim:
+        case ModuleId::chorus:
+        case ModuleId::flanger:
+        case ModuleId::phaser:
+        case ModuleId::deesser:
+        case ModuleId::delay:
+        case ModuleId::reverb:
+        case ModuleId::compressor:
+            return { Bypass::clampedGained, false, true };
+    }
+
+    return {};
+}
+
+float bypassOutput (Bypass bypass, float x, float inputDb, float outputDb)
+{
+    using modulesupport::dbToGain;
+
+    switch (bypass)
+    {
+        case Bypass::raw:
+            return x;
+        case Bypass::clampedGained:
+            return std::clamp (std::clamp (x, -1.0f, 1.0f) * dbToGain (inputDb) * dbToGain (outputDb), -1.0f, 1.0f);
+        case Bypass::gained:
+            return x * dbToGain (inputDb) * dbToGain (outputDb);
+    }
+
+    return x;
+}
+
+// Deep inside a long slice and cycle: nothing glides while every range value equals its value.
+PeriodPositions steadyAt (int n)
+{
+    return { 1000 + n, 1 << 30, 1000 + n, 1 << 30 };
+}
+
+// Stereo frames through a module from a sample index on (the limiter in blocks of up to 64);
+// returns the output frames interleaved.
+std::vector<float> runFrames (AnyModule& module, const std::vector<float>& left, const std::vector<float>& right,
+                              int firstIndex)
+{
+    std::vector<float> out;
+    const auto length = (int) left.size();
+
+    if (module.processesWholeBlocks())
+    {
+        for (int start = 0; start < length; start += 64)
+        {
+            const auto n = std::min (64, length - start);
+            juce::AudioBuffer<float> block (2, n);
+            for (int i = 0; i < n; ++i)
+            {
+                block.setSample (0, i, left[(size_t) (start + i)]);
+                block.setSample (1, i, right[(size_t) (start + i)]);
+            }
+            module.process (block, steadyAt (firstIndex + start + n));
+            for (int i = 0; i < n; ++i)
+            {
+                out.push_back (block.getSample (0, i));
+                out.push_back (block.getSample (1, i));
+            }
+        }
+        return out;
+    }
+
+    for (int n = 0; n < length; ++n)
+    {
+        const auto index = firstIndex + n;
+        const auto [l, r] =
+            module.processFrame (left[(size_t) n], right[(size_t) n], steadyAt (index), index % blockSize);
+        out.push_back (l);
+        out.push_back (r);
+    }
+    return out;
+}
+
+std::unique_ptr<AnyModule> makeWorking (ModuleId id, float inputDb, float outputDb, float mixValue)
+{
+    auto module = makeModule (id);
+    for (const auto& s : workingSetup (id))
+        module->setSteady (s.id, s.value);
+    module->setSteady ("Input", inputDb);
+    module->setSteady ("Output", outputDb);
+    module->setSteady ("Mix", mixValue);
+    return module;
+}
+} // namespace
+
+// With its mix off (0, or within 0.001 of it) every module gives its bypass output, exactly, for
+// samples within and beyond full scale, after it has worked for a while; and switched on again it
+// sounds exactly as one that never saw the bypassed stretch, unless its rules say that its state
+// moves meanwhile.
+TEST (AllModules, MixOffGivesTheBypassOutputAndLeavesTheStateAlone)
+{
+    struct Gains
+    {
+        float inputDb, outputDb;
+    };
+
+    const Gains gainCases[] = { { 6.0f, -3.0f }, { 24.0f, 24.0f }, { -24.0f, 0.0f } };
+    // Long enough for the longest memories the working set-ups reach into (the chorus's taps lie
+    // 15 ms back) to be filled before and read after the bypassed stretch.
+    const auto warmUpLeft = noiseSignal (3000, 0.8f, 1), warmUpRight = noiseSignal (3000, 0.8f, 2);
+    const auto afterLeft = noiseSignal (3000, 0.8f, 3), afterRight = noiseSignal (3000, 0.8f, 4);
+    std::vector<float> loud = { -1.5f, -0.4f, 0.0f, 0.25f, 0.9f, 3.0f };
+    const auto loudNoise = noiseSignal (58, 1.5f, 5);
+    loud.insert (loud.end(), loudNoise.begin(), loudNoise.end());
+    std::vector<float> loudNegated (loud.size());
+    std::transform (loud.begin(), loud.end(), loudNegated.begin(), [] (float x) { return -x; });
+
+    for (int m = 0; m < numModules; ++m)
+    {
+        const auto id = static_cast<ModuleId> (m);
+        const auto facts = mixZeroFacts (id);
+
+        for (const auto& gains : gainCases)
+        {
+            for (const auto offMix : { 0.0f, 0.0009f, -0.0009f })
+            {
+                if (offMix != 0.0f && ! facts.shortcut)
+                    continue;
+
+                SCOPED_TRACE (testing::Message() << moduleName (id) << ", mix " << offMix << ", gains " << gains.inputDb
+                                                 << " / " << gains.outputDb);
+                const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
+
+                // A mix carried by ramps is off from the preparation on; any other is switched off
+                // after the module has worked for a while.
+                auto module = makeWorking (id, gains.inputDb, gains.outputDb, facts.mixIsSmoothed ? offMix : 100.0f);
+                module->prepare (spec);
+                int index = 0;
+                std::unique_ptr<AnyModule> twin;
+
+                if (! facts.mixIsSmoothed)
+                {
+                    runFrames (*module, warmUpLeft, warmUpRight, index);
+                    index += (int) warmUpLeft.size();
+                    twin = module->clone();
+                    module->setSteady ("Mix", offMix);
+                }
+
+                const auto bypassed = runFrames (*module, loud, loudNegated, index);
+                index += (int) loud.size();
+
+                for (size_t n = 0; n < loud.size(); ++n)
+                {
+                    ASSERT_EQ (bypassed[2 * n], bypassOutput (facts.bypass, loud[n], gains.inputDb, gains.outputDb))
+                        << "x " << loud[n];
+                    ASSERT_EQ (bypassed[2 * n + 1],
+                               bypassOutput (facts.bypass, loudNegated[n], gains.inputDb, gains.outputDb))
+                        << "x " << loudNegated[n];
+                }
+
+                if (twin == nullptr)
+                    continue;
+
+                module->setSteady ("Mix", 100.0f);
+                const auto resumed = runFrames (*module, afterLeft, afterRight, index);
+                const auto unpaused = runFrames (*twin, afterLeft, afterRight, index);
+                EXPECT_EQ (resumed == unpaused, facts.standsStill) << "whether the state stood still";
+            }
+        }
+
+        // The modules whose ramps carry the mix: switched off while working, their state moves on.
+        if (facts.mixIsSmoothed)
+        {
+            SCOPED_TRACE (moduleName (id));
+            auto module = makeWorking (id, 0.0f, 0.0f, 100.0f);
+            module->prepare ({ rate, (juce::uint32) blockSize, 2 });
+            runFrames (*module, warmUpLeft, warmUpRight, 0);
+            auto twin = module->clone();
+            module->setSteady ("Mix", 0.0f);
+            const auto resumedAt = (int) (warmUpLeft.size() + loud.size());
+            runFrames (*module, loud, loudNegated, (int) warmUpLeft.size());
+            module->setSteady ("Mix", 100.0f);
+            EXPECT_NE (runFrames (*module, afterLeft, afterRight, resumedAt),
+                       runFrames (*twin, afterLeft, afterRight, resumedAt));
+        }
+    }
+}
+
+// Once prepared, a module allocates nothing, mono or stereo, while every setting glides, its
+// follow choice and selectors change and playback restarts.
+TEST (AllModules, ProcessingWhileEverySettingGlidesAllocatesNothing)
+{
+    const auto signal = noiseSignal (4096, 0.8f, 9);
+
+    for (int m = 0; m < numModules; ++m)
+    {
+        const auto id = static_cast<ModuleId> (m);
+
+        for (const auto channels : { 1, 2 })
+        {
+            SCOPED_TRACE (testing::Message() << moduleName (id) << ", " << channels << " channel(s)");
+            auto module = makeWorking (id, -3.0f, 0.0f, 20.0f);
+            module->prepare ({ rate, (juce::uint32) blockSize, (juce::uint32) channels });
+
+            // Every glided setting heads for the far end of its range from its value.
+            for (size_t i = 0; i < parameterTable().size(); ++i)
+            {
+                const auto& info = parameterTable()[i];
+                if (info.module == m && info.isRangeTwin)
+                {
+                    const auto value = module->setting (parameterTable()[i - 1].id).load();
+                    module->setting (info.id) = value < (info.minimum + info.maximum) / 2 ? info.maximum : info.minimum;
+                }
+            }
+
+            // The selectors (settings without a range value), which change half-way.
+            std::vector<Setting*> selectors;
+            for (size_t i = 0; i < parameterTable().size(); ++i)
+            {
+                const auto& info = parameterTable()[i];
+                const auto hasTwin = i + 1 < parameterTable().size() && parameterTable()[i + 1].isRangeTwin;
+                if (info.module == m && info.kind == ParameterKind::continuous && ! info.isRangeTwin && ! hasTwin)
+                    selectors.push_back (&module->setting (info.id));
+            }
+
+            juce::AudioBuffer<float> block (channels, 256);
+            long allocations = 0;
+            {
+                ScopedAllocationCount count;
+
+                for (int n = 0; n < (int) signal.size(); ++n)
+                {
+                    if (n == (int) signal.size() / 2)
+                    {
+                        // A follow change, other selector values and a restart while running.
+                        module->setFollowMode (1);
+                        for (auto* selector : selectors)
+                            *selector = *selector < 1.0f ? 1.0f : 0.0f;
+                        module->reset();
+                    }
+
+                    const PeriodPositions positions { n % 700, 700, n % 3000, 3000 };
+
+                    if (module->processesWholeBlocks())
+                    {
+                        if (n % 256 == 255)
+                        {
+                            for (int ch = 0; ch < channels; ++ch)
+                                block.copyFrom (ch, 0, signal.data() + n - 255, 256);
+                            module->process (block, positions);
+                        }
+                        continue;
+                    }
+
+                    for (int ch = 0; ch < channels; ++ch)
+                        module->process (signal[(size_t) n], ch, positions, n % blockSize);
+                }
+
+                allocations = count.count();
+            }
+
+            EXPECT_EQ (allocations, 0);
         }
     }
 }
