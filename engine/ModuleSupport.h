@@ -216,6 +216,29 @@ private:
 // dbToGain, remembered.
 using GainCache = Remembered<dbToGain>;
 
+// The last result of a function of one value, for functions chosen where the value is used (the
+// exact or the faster form of a sine, say): a value that repeats is not worked out again.
+class LastResult
+{
+public:
+    template <typename Function>
+    RIVETFALL_ALWAYS_INLINE float operator() (float input, Function&& function) noexcept
+    {
+        if (input != lastInput) // NaN never matches, so it is always recomputed
+        {
+            lastInput = input;
+            lastOutput = function (input);
+        }
+        return lastOutput;
+    }
+
+    void forget() noexcept { lastInput = std::numeric_limits<float>::quiet_NaN(); }
+
+private:
+    float lastInput = std::numeric_limits<float>::quiet_NaN();
+    float lastOutput = 0.0f;
+};
+
 inline float clampUnit (float x) noexcept
 {
     return std::clamp (x, -1.0f, 1.0f);

@@ -70,9 +70,11 @@ void StutterEngine::prepare (const juce::dsp::ProcessSpec& processSpec)
         captureBuffer.setSize (numChannels, capacity);
     captureBuffer.clear();
 
+    // Each line carries one value per sample, in its channel 0.
+    const juce::dsp::ProcessSpec displaySpec { processSpec.sampleRate, processSpec.maximumBlockSize, 1 };
     for (auto* line : { &stutterProgressDelay, &refreshProgressDelay })
     {
-        line->prepare (processSpec);
+        line->prepare (displaySpec);
         line->setMaximumDelayInSamples (truncateToInt (sampleRate + sampleRate));
         line->reset();
     }

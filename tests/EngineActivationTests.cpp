@@ -386,7 +386,7 @@ TEST (ModuleActivation, AModuleThatCannotBePreparedStaysOff)
 {
     // Every module's memory is made when the host prepares, so that switching a module on never
     // allocates. A module whose memory cannot be had then stays off, and neither the preparation
-    // nor a parameter change that would switch it on sees an exception. Requests of 2.5 to 4 MB
+    // nor a parameter change that would switch it on sees an exception. Requests of 1.2 to 2 MB
     // fail here: at 96 kHz only the delay's two 4-second lines are of that size.
     ProcessorHarness harness (48000.0, 512);
     auto& engine = harness.processor->getEngine();
@@ -396,7 +396,7 @@ TEST (ModuleActivation, AModuleThatCannotBePreparedStaysOff)
     bool activatedWithoutMemory = true, preparedWithoutMemory = true;
 
     {
-        ScopedAllocationFailure noMemoryForTheLines (2'500'000, 4'000'000);
+        ScopedAllocationFailure noMemoryForTheLines (1'200'000, 2'000'000);
         harness.processor->prepareToPlay (96000.0, 512);
     }
 
@@ -404,7 +404,7 @@ TEST (ModuleActivation, AModuleThatCannotBePreparedStaysOff)
     activatedWithoutMemory = engine.isModuleActive (ModuleId::delay);
 
     {
-        ScopedAllocationFailure noMemoryForTheLines (2'500'000, 4'000'000);
+        ScopedAllocationFailure noMemoryForTheLines (1'200'000, 2'000'000);
         harness.processor->prepareToPlay (96000.0, 512);
         preparedWithoutMemory = engine.isModuleActive (ModuleId::delay);
     }

@@ -59,20 +59,21 @@ void ChorusModule::reset() noexcept
 
     // All six LFOs start in phase and drift apart through their different rates.
     for (auto& channelVoices : voices)
-    {
         for (auto& voice : channelVoices)
-        {
-            voice.buffer.fill (0.0f);
-            voice.writeIndex = 0;
             voice.phase = 0.0f;
-        }
+
+    for (auto& ring : rings)
+    {
+        ring.buffer.fill (0.0f);
+        ring.writeIndex = 0;
     }
 
     for (auto& s : smoothing)
         s.state = 0.0f;
 }
 
-void ChorusModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void ChorusModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
@@ -110,9 +111,11 @@ void ChorusModule::process (const ModuleBlock& block) noexcept
                            auto& voice = channelVoices[k];
                            voice.rate = voiceRates[k];
                            voice.phaseIncrement = voicePhaseIncrements[k];
-                           voice.buffer[(size_t) voice.writeIndex] = in;
-                           voice.writeIndex = (voice.writeIndex + 1) & ChorusVoice::ringMask;
                        }
+
+                       auto& ring = rings[(size_t) std::clamp (channel, 0, 1)];
+                       ring.buffer[(size_t) ring.writeIndex] = in;
+                       ring.writeIndex = (ring.writeIndex + 1) & ChorusRing::mask;
 
                        if (dep != swingDepth)
                        {
@@ -127,7 +130,7 @@ void ChorusModule::process (const ModuleBlock& block) noexcept
                        for (size_t k = 0; k < numVoices; ++k)
                        {
                            auto& voice = channelVoices[k];
-                           const auto s = voiceSines[k](voice.phase);
+                           const auto s = voiceSines[k](voice.phase, [] (float phase) { return std::sin (phase); });
 
                            voice.phase += voice.phaseIncrement;
                            while (voice.phase >= twoPi)
@@ -135,16 +138,16 @@ void ChorusModule::process (const ModuleBlock& block) noexcept
 
                            // Read after writing: a delay of 1 returns the sample just written.
                            const auto delay = std::clamp (voice.baseDelay + voice.offset + s * swing, 1.0f,
-                                                          static_cast<float> (ChorusVoice::ringMask));
-                           auto read = static_cast<float> (voice.writeIndex) - delay;
+                                                          static_cast<float> (ChorusRing::mask));
+                           auto read = static_cast<float> (ring.writeIndex) - delay;
                            if (read < 0.0f)
-                               read += static_cast<float> (ChorusVoice::ringSize);
+                               read += static_cast<float> (ChorusRing::size);
 
                            // read is not negative, so the truncation is its floor.
                            const auto i = static_cast<int> (read);
                            const auto frac = read - static_cast<float> (i);
-                           const auto tap = (1.0f - frac) * voice.buffer[(size_t) (i & ChorusVoice::ringMask)] +
-                                            frac * voice.buffer[(size_t) ((i + 1) & ChorusVoice::ringMask)];
+                           const auto tap = (1.0f - frac) * ring.buffer[(size_t) (i & ChorusRing::mask)] +
+                                            frac * ring.buffer[(size_t) ((i + 1) & ChorusRing::mask)];
 
                            sum += voice.gain * tap;
                            totalGain += voice.gain;
@@ -155,9 +158,19 @@ void ChorusModule::process (const ModuleBlock& block) noexcept
                        auto& smoother = smoothing[(size_t) std::clamp (channel, 0, 1)];
                        smoother.state += (v - smoother.state) * smoother.coefficient;
 
-                       const auto wet = modulesupport::tanh (1.3f * smoother.state) / 1.15f;
+                       const auto wet = Maths::tanh (1.3f * smoother.state) / 1.15f;
 
                        // The output gain applies to the whole mixed result.
                        return clampUnit ((in + (wet - in) * m / 100.0f) * gainOut);
                    });
+}
+
+void ChorusModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void ChorusModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -7,14 +8,9 @@
 #include <array>
 #include <limits>
 
-// One modulated delay tap with its own ring.
+// One modulated delay tap.
 struct ChorusVoice
 {
-    static constexpr int ringSize = 8192; // a power of two: indexes wrap with a mask
-    static constexpr int ringMask = ringSize - 1;
-
-    std::array<float, ringSize> buffer {};
-    int writeIndex = 0;
     float baseDelay = 0.0f; // samples
     float sampleRate = 44100.0f;
     float rate = 1.0f;  // Hz
@@ -22,6 +18,17 @@ struct ChorusVoice
     float phaseIncrement = 0.0f;
     float gain = 1.0f;   // weight in the voice sum
     float offset = 0.0f; // extra delay in samples
+};
+
+// The past input of one channel, which all three of its voices read: each voice would hold the
+// same samples at the same slots in a ring of its own.
+struct ChorusRing
+{
+    static constexpr int size = 8192; // a power of two: indexes wrap with a mask
+    static constexpr int mask = size - 1;
+
+    std::array<float, size> buffer {};
+    int writeIndex = 0;
 };
 
 // Thickens the signal with three modulated delay voices per channel, at 0.8, 1 and 1.2 times
@@ -36,6 +43,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting ChorusModule::*setting, float value) noexcept { this->*setting = value; }
@@ -50,6 +60,8 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     static constexpr int numVoices = 3;
 
     struct Smoothing
@@ -58,17 +70,16 @@ private:
         float coefficient = 0.0f;
     };
 
-    static float sine (float radians) noexcept { return std::sin (radians); }
-
     float sampleRate = 44100.0f;
     int numChannels = 2; // selects the voice gain set: stereo when 2
     std::array<std::array<ChorusVoice, numVoices>, 2> voices {};
+    std::array<ChorusRing, 2> rings {};
     std::array<Smoothing, 2> smoothing {};
 
     // Kept while their inputs repeat. The voices of the two channels start in phase and advance
     // by the same increments, so channel 1 reuses the sines channel 0 computed for each voice.
     modulesupport::GainCache inputGain, outputGain;
-    std::array<modulesupport::Remembered<sine>, numVoices> voiceSines;
+    std::array<modulesupport::LastResult, numVoices> voiceSines;
     float incrementRate = std::numeric_limits<float>::quiet_NaN(); // chorus rate of the voice rates below
     std::array<float, numVoices> voiceRates {};                    // Hz
     std::array<float, numVoices> voicePhaseIncrements {};          // radians per sample

@@ -10,6 +10,18 @@ float decibels (float v) noexcept
 {
     return v > 1.0e-10f ? 20.0f * std::log10 (v) : -100.0f;
 }
+
+template <typename Maths>
+float decibelsWith (float v) noexcept
+{
+    return v > 1.0e-10f ? 20.0f * Maths::log10 (v) : -100.0f;
+}
+
+template <typename Maths>
+float fromDecibelsWith (float decibels) noexcept
+{
+    return Maths::pow10 (decibels * 0.05f);
+}
 } // namespace
 
 void CompModule::prepare (const juce::dsp::ProcessSpec& processSpec)
@@ -55,6 +67,12 @@ void CompModule::updateKnee (float attackMs, float ratioValue, float thresholdDb
     kneeTopGain = k;
     makeupGain = std::pow (1.0f / curveGain (1.0f, t, s, storedThresholdDb), 0.6f);
 
+    // 0.05 (Y - s (stored threshold + knee)) log2 10: above the knee curve(u) / u = C u^(s - 1).
+    aboveKneeLog2Scale = 0.05 *
+                         (static_cast<double> (kneeTopOutputDb) -
+                          static_cast<double> (s) * (static_cast<double> (storedThresholdDb) + knee)) *
+                         3.3219280948873623;
+
     kneeInputs = { attackMs, ratioValue, thresholdDb, storedThresholdDb, sampleRate };
     kneeThresholdGain = t;
     kneeSlope = s;
@@ -72,18 +90,39 @@ float CompModule::curveGain (float x, float thresholdLinear, float slopeValue, f
     return fromDecibels (kneeTopOutputDb + slopeValue * (decibels (x) - storedThresholdDb - knee));
 }
 
+template <typename Maths>
+float CompModule::curveRequest (float u) const noexcept
+{
+    if constexpr (Maths::isExact)
+    {
+        return curveGain (u, kneeThresholdGain, kneeSlope, kneeInputs.storedThresholdDb) / u;
+    }
+    else
+    {
+        const auto t = kneeThresholdGain;
+        if (u < t)
+            return 1.0f;
+
+        if (u < kneeTopGain)
+            return (t + (1.0f - Maths::exp (-(u - t) * kneeCurvature)) / kneeCurvature) / u;
+
+        return fastmaths::exp2 (aboveKneeLog2Scale + static_cast<double> ((kneeSlope - 1.0f) * fastmaths::log2 (u)));
+    }
+}
+
 float CompModule::computeGain (float x) const noexcept
 {
     return curveGain (x, thresholdGain, slope, threshold);
 }
 
+template <typename Maths>
 float CompModule::releaseFactor (float releaseMs) noexcept
 {
     if (releaseMs != releaseFactorMs || sampleRate != releaseFactorRate)
     {
         releaseFactorMs = releaseMs;
         releaseFactorRate = sampleRate;
-        releaseFactorValue = fromDecibels (5.0f / (releaseMs * sampleRate * 0.001f));
+        releaseFactorValue = fromDecibelsWith<Maths> (5.0f / (releaseMs * sampleRate * 0.001f));
     }
 
     return releaseFactorValue;
@@ -91,13 +130,14 @@ float CompModule::releaseFactor (float releaseMs) noexcept
 
 // How far the follower rises towards a higher request v: faster the further v lies below
 // unity, at least as fast as for 2 dB.
+template <typename Maths>
 float CompModule::followerStep (float v) noexcept
 {
     // 20 log10(0.8) is -1.94 dB: from there up the 2 dB floor holds.
     constexpr float floorRequest = 0.8f;
 
     if (v < floorRequest)
-        return fromDecibels (std::max (2.0f, -decibels (v)) * followerCoefficient) - 1.0f;
+        return fromDecibelsWith<Maths> (std::max (2.0f, -decibelsWith<Maths> (v)) * followerCoefficient) - 1.0f;
 
     if (followerCoefficient != risingStepCoefficient)
     {
@@ -108,6 +148,7 @@ float CompModule::followerStep (float v) noexcept
     return risingStep;
 }
 
+template <typename Maths>
 float CompModule::attackFactor (size_t channel) noexcept
 {
     auto& cached = attackFactors[channel];
@@ -117,7 +158,10 @@ float CompModule::attackFactor (size_t channel) noexcept
     {
         cached.base = base;
         cached.exponent = attackCoefficient;
-        cached.value = 1.0f - std::pow (base, attackCoefficient);
+        if constexpr (Maths::isExact)
+            cached.value = 1.0f - std::pow (base, attackCoefficient);
+        else
+            cached.value = 1.0f - fastmaths::exp2 (static_cast<double> (attackCoefficient * fastmaths::log2 (base)));
     }
 
     return cached.value;
@@ -133,7 +177,8 @@ void CompModule::set (Setting CompModule::*setting, float value) noexcept
         slope = 1.0f / value;
 }
 
-void CompModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void CompModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
@@ -141,96 +186,106 @@ void CompModule::process (const ModuleBlock& block) noexcept
         releases (release, releaseRange);
     const auto storedThresholdDb = threshold.load();
 
-    forEachSample (
-        block,
-        [&] (float sample, int channel, const Frame& frame, int)
-        {
-            const auto progress = frame.progress (slice);
-            const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
-            const auto m = mixes.at (progress);
+    forEachSample (block,
+                   [&] (float sample, int channel, const Frame& frame, int)
+                   {
+                       const auto progress = frame.progress (slice);
+                       const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
+                       const auto m = mixes.at (progress);
 
-            // Switched off, the follower and the smoother keep their state.
-            if (m < 0.001f)
-                return clampUnit (outputGain (outputs.at (progress)) * g);
+                       // Switched off, the follower and the smoother keep their state.
+                       if (m < 0.001f)
+                           return clampUnit (outputGain (outputs.at (progress)) * g);
 
-            const auto thr = thresholds.at (progress);
-            const auto r = ratios.at (progress);
-            const auto att = attacks.at (progress);
-            const auto rel = releases.at (progress);
+                       const auto thr = thresholds.at (progress);
+                       const auto r = ratios.at (progress);
+                       const auto att = attacks.at (progress);
+                       const auto rel = releases.at (progress);
 
-            if (kneeInputs.sameCurve (r, thr, storedThresholdDb, sampleRate))
-            {
-                // The curve already fits these settings; only the shared derived values are
-                // renewed, and the attack coefficient when the attack alone moved.
-                thresholdGain = kneeThresholdGain;
-                slope = kneeSlope;
+                       if (kneeInputs.sameCurve (r, thr, storedThresholdDb, sampleRate))
+                       {
+                           // The curve already fits these settings; only the shared derived values are
+                           // renewed, and the attack coefficient when the attack alone moved.
+                           thresholdGain = kneeThresholdGain;
+                           slope = kneeSlope;
 
-                if (att != kneeInputs.attackMs)
-                {
-                    attackCoefficient = 1.0f / (sampleRate * att * 0.001f);
-                    kneeInputs.attackMs = att;
-                }
-            }
-            else
-            {
-                updateKnee (att, r, thr);
-            }
+                           if (att != kneeInputs.attackMs)
+                           {
+                               attackCoefficient = 1.0f / (sampleRate * att * 0.001f);
+                               kneeInputs.attackMs = att;
+                           }
+                       }
+                       else
+                       {
+                           updateKnee (att, r, thr);
+                       }
 
-            // The gain the curve asks for, at most 1.
-            const auto u = std::abs (g);
-            const auto v =
-                u < 0.0001f ? 1.0f : curveGain (u, kneeThresholdGain, kneeSlope, kneeInputs.storedThresholdDb) / u;
+                       // The gain the curve asks for, at most 1.
+                       const auto u = std::abs (g);
+                       const auto v = u < 0.0001f ? 1.0f : curveRequest<Maths> (u);
 
-            // The follower rises towards a higher request and falls to a lower one at once.
-            const auto i = (size_t) std::clamp (channel, 0, 1);
-            auto w = gainFollower[i];
+                       // The follower rises towards a higher request and falls to a lower one at once.
+                       const auto i = (size_t) std::clamp (channel, 0, 1);
+                       auto w = gainFollower[i];
 
-            if (v > w)
-                w += (v - w) * followerStep (v);
-            else
-                w = v;
+                       if (v > w)
+                           w += (v - w) * followerStep<Maths> (v);
+                       else
+                           w = v;
 
-            w = std::min (w, 1.0f);
-            if (! std::isfinite (w))
-                w = 1.0f;
+                       w = std::min (w, 1.0f);
+                       if (! std::isfinite (w))
+                           w = 1.0f;
 
-            gainFollower[i] = w;
+                       gainFollower[i] = w;
 
-            const auto target = recentTarget[i](w, [] (float x) { return std::asin (x) * twoOverPi; });
-            const auto current = smoothedLevel[i];
+                       const auto target = recentTarget[i](w, [] (float x) { return Maths::asin (x) * twoOverPi; });
+                       const auto current = smoothedLevel[i];
 
-            // current / target, spelled out for a target of 0: infinite above a positive level.
-            const auto quotient =
-                target != 0.0f ? current / target : (current > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
-            auto overshootDb = quotient > 1.0e-10f
-                                   ? recentOvershootDb[i](quotient, [] (float x) { return 20.0f * std::log10 (x); })
-                                   : -1.0f;
-            float factor;
+                       // current / target, spelled out for a target of 0: infinite above a positive level.
+                       const auto quotient = target != 0.0f
+                                                 ? current / target
+                                                 : (current > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+                       auto overshootDb =
+                           quotient > 1.0e-10f
+                               ? recentOvershootDb[i](quotient, [] (float x) { return 20.0f * Maths::log10 (x); })
+                               : -1.0f;
+                       float factor;
 
-            if (quotient > 1.0e-10f && overshootDb >= 0.0f)
-            {
-                // Attack: the smoothed gain is at or above the target.
-                if (! std::isfinite (overshootDb))
-                    overshootDb = 1.0f;
+                       if (quotient > 1.0e-10f && overshootDb >= 0.0f)
+                       {
+                           // Attack: the smoothed gain is at or above the target.
+                           if (! std::isfinite (overshootDb))
+                               overshootDb = 1.0f;
 
-                if (peakRatioDb[i] == -1.0f || overshootDb > peakRatioDb[i])
-                    peakRatioDb[i] = overshootDb;
+                           if (peakRatioDb[i] == -1.0f || overshootDb > peakRatioDb[i])
+                               peakRatioDb[i] = overshootDb;
 
-                factor = attackFactor (i);
-            }
-            else
-            {
-                peakRatioDb[i] = -1.0f;
-                factor = releaseFactor (rel);
-            }
+                           factor = attackFactor<Maths> (i);
+                       }
+                       else
+                       {
+                           peakRatioDb[i] = -1.0f;
+                           factor = releaseFactor<Maths> (rel);
+                       }
 
-            smoothedLevel[i] =
-                factor < 1.0f ? current + (target - current) * factor : std::min (current * factor, 1.0f);
+                       smoothedLevel[i] =
+                           factor < 1.0f ? current + (target - current) * factor : std::min (current * factor, 1.0f);
 
-            const auto reduction =
-                recentReduction[i](smoothedLevel[i], [] (float x) { return std::sin (x * pi * 0.5f); });
-            const auto share = m / 100.0f;
-            return clampUnit (outputGain (outputs.at (progress)) * (reduction * share * makeupGain + (1.0f - share)) *
-                              g);
-        });
+                       const auto reduction =
+                           recentReduction[i](smoothedLevel[i], [] (float x) { return Maths::sin (x * pi * 0.5f); });
+                       const auto share = m / 100.0f;
+                       return clampUnit (outputGain (outputs.at (progress)) *
+                                         (reduction * share * makeupGain + (1.0f - share)) * g);
+                   });
+}
+
+void CompModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void CompModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -22,6 +23,11 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error. The curve itself (its search, top and
+    // make-up) is worked out exactly either way.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     // The threshold also gives its linear gain, the ratio its slope.
@@ -55,12 +61,23 @@ public:
     Setting slope { 0.25f };               // 1 / ratio
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     // The curve for explicit threshold gain, slope and stored threshold.
     float curveGain (float x, float thresholdLinear, float slopeValue, float storedThresholdDb) const noexcept;
 
+    // The gain the curve asks for at a level u >= 0.0001: curve(u) / u. The faster form takes
+    // the ratio slope above the knee as C u^(s - 1), with log2 C worked out with the curve.
+    template <typename Maths>
+    float curveRequest (float u) const noexcept;
+
     // The release step: a rise of 5 dB per release time.
+    template <typename Maths>
     float releaseFactor (float releaseMs) noexcept;
+    template <typename Maths>
     float attackFactor (size_t channel) noexcept;
+    template <typename Maths>
     float followerStep (float v) noexcept;
 
     float sampleRate = 44100.0f;
@@ -72,6 +89,7 @@ private:
     float kneeTopOutputDb = 0.0f;
     float kneeTopGain = 0.0f;
     float makeupGain = 0.0f;
+    double aboveKneeLog2Scale = 0.0; // log2 C of the ratio slope above the knee, C u^(s - 1)
 
     std::array<float, 2> gainFollower { 1.0f, 1.0f };
     std::array<float, 2> smoothedLevel { 1.0f, 1.0f }; // in the arcsine domain, 0 to 1

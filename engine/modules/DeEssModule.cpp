@@ -95,7 +95,8 @@ float DeEssModule::getCrossoverFrequency (int crossover) const noexcept
     return crossovers[(size_t) std::clamp (crossover, 0, 1)].lowBand.getCutoffFrequency();
 }
 
-void DeEssModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void DeEssModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
@@ -131,14 +132,24 @@ void DeEssModule::process (const ModuleBlock& block) noexcept
                        x.envelope = (x.envelope - level) * coefficient + level;
 
                        const auto envelopeDb =
-                           x.envelope > 0.0f ? std::max (20.0f * std::log10 (x.envelope), -100.0f) : -100.0f;
+                           x.envelope > 0.0f ? std::max (20.0f * Maths::log10 (x.envelope), -100.0f) : -100.0f;
                        const auto reductionDb = std::min ((ts - envelopeDb) * slope, 0.0f);
 
                        // Never positive, so the high band is never raised. No reduction is a gain of exactly 1,
                        // without the power.
-                       const auto r = reductionDb == 0.0f ? 1.0f : std::pow (10.0f, reductionDb * 0.05f);
+                       const auto r = reductionDb == 0.0f ? 1.0f : Maths::pow10 (reductionDb * 0.05f);
 
                        return clampUnit (((r * high + low) * m * 0.01f + (1.0f - m * 0.01f) * g) *
                                          outputGain (outputs.at (progress)));
                    });
+}
+
+void DeEssModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void DeEssModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

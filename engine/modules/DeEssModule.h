@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -37,6 +38,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting DeEssModule::*setting, float value) noexcept { this->*setting = value; }
@@ -58,6 +62,8 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     float sampleRate = 44100.0f;
     int numChannels = 0; // crossovers in use: min(prepared channels, 2)
     std::array<DeEssCrossover, 2> crossovers;

@@ -7,19 +7,12 @@ namespace
 constexpr double maximumDelaySeconds = 4.0;
 
 // Everything written back into a line passes through this, so the loop stays bounded.
+template <typename Maths>
 float saturate (float x) noexcept
 {
-    return modulesupport::tanh (0.7f * x);
+    return Maths::tanh (0.7f * x);
 }
 } // namespace
-
-DelayModule::DelayModule()
-{
-    // A line has no channel until it is prepared; give each one a small valid one, so a call
-    // that comes before the preparation reads and writes inside the line.
-    for (auto& line : delayLines)
-        line.prepare ({ sampleRate, 1, 1 });
-}
 
 // The lines' longest delay at a sample rate, from the rate narrowed to float as the module keeps it.
 static int maximumDelaySamples (double sampleRate) noexcept
@@ -29,33 +22,17 @@ static int maximumDelaySamples (double sampleRate) noexcept
 
 void DelayModule::reserve (const juce::dsp::ProcessSpec& processSpec)
 {
-    const auto maximumDelay = maximumDelaySamples (processSpec.sampleRate);
-    if (processSpec.numChannels == reservedChannels && maximumDelay == reservedDelay)
-        return;
-
-    // Built aside and moved in: a failed allocation leaves the lines in use as they were.
-    std::array<Line, 2> lines;
-    for (auto& line : lines)
-    {
-        line.prepare (processSpec);
-        line.setMaximumDelayInSamples (maximumDelay);
-    }
-
-    delayLines = std::move (lines);
-    reservedChannels = processSpec.numChannels;
-    reservedDelay = maximumDelay;
+    for (auto& line : delayLines)
+        line.reserve (maximumDelaySamples (processSpec.sampleRate));
 }
 
 void DelayModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
-    reserve (processSpec);
     sampleRate = static_cast<float> (processSpec.sampleRate);
+    maximumDelay = maximumDelaySamples (processSpec.sampleRate);
 
     for (auto& line : delayLines)
-    {
-        line.prepare (processSpec);
-        line.setMaximumDelayInSamples (reservedDelay);
-    }
+        line.prepare (maximumDelay);
 
     reset();
 }
@@ -66,9 +43,11 @@ void DelayModule::reset() noexcept
         line.reset();
 
     feedbackState = {};
+    lineDelays = { -1.0f, -1.0f };
 }
 
-void DelayModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void DelayModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
@@ -97,19 +76,24 @@ void DelayModule::process (const ModuleBlock& block) noexcept
                        // Each channel reads and writes only its own line, so only that line needs
                        // the delay.
                        auto& line = delayLines[(size_t) channel];
-                       line.setDelay (delaySamples);
-                       const auto echo = line.popSample (0);
+                       if (delaySamples != lineDelays[(size_t) channel])
+                       {
+                           line.setDelay (delaySamples);
+                           lineDelays[(size_t) channel] = delaySamples;
+                       }
+
+                       const auto echo = line.pop();
 
                        if (! crossing)
                        {
-                           line.pushSample (0, saturate (echo * fb + g));
+                           line.push (saturate<Maths> (echo * fb + g));
                        }
                        else
                        {
                            // Every echo crosses to the other side; the input enters on one side
                            // only, and the other side's own input stays in the dry signal.
                            const auto crossed = fb * feedbackState[(size_t) (1 - channel)];
-                           line.pushSample (0, saturate (channel == inputSide ? crossed + g : crossed));
+                           line.push (saturate<Maths> (channel == inputSide ? crossed + g : crossed));
                            feedbackState[(size_t) channel] = echo;
                        }
 
@@ -117,4 +101,14 @@ void DelayModule::process (const ModuleBlock& block) noexcept
                        // result.
                        return clampUnit ((g + echo * m * 0.01f) * outputGain (outputs.at (progress)));
                    });
+}
+
+void DelayModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void DelayModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

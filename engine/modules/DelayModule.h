@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FastMaths.h"
+#include "engine/LinearDelayLine.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -15,13 +17,14 @@ public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
 
-    DelayModule();
-
     // Sizes the lines for the specification; allocates only when they do not fit.
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting DelayModule::*setting, float value) noexcept { this->*setting = value; }
@@ -38,16 +41,16 @@ public:
     Setting pingPongDirection { 0.0f };
 
 private:
-    using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
-
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     float sampleRate = 44100.0f;
 
-    // One line per channel; each uses only its own channel 0.
-    std::array<Line, 2> delayLines;
+    // One line per channel.
+    std::array<LinearDelayLine, 2> delayLines;
+    int maximumDelay = 3;
 
-    // What the lines were last sized for.
-    juce::uint32 reservedChannels = 0;
-    int reservedDelay = -1;
+    // The delay each line was last set to: a delay that does not glide is set once.
+    std::array<float, 2> lineDelays { -1.0f, -1.0f };
 
     // Ping-pong: the echo last read on each side, fed across to the other side.
     std::array<float, 2> feedbackState {};

@@ -46,9 +46,10 @@ DistortModule::DriveShaping::DriveShaping (float drivePercent) noexcept
 
 float DistortModule::shape (float v, float drivePercent) noexcept
 {
-    return shape (v, DriveShaping (drivePercent));
+    return shape<ProcessingMaths> (v, DriveShaping (drivePercent));
 }
 
+template <typename Maths>
 float DistortModule::shape (float v, const DriveShaping& s) noexcept
 {
     v *= s.preGain;
@@ -73,7 +74,7 @@ float DistortModule::shape (float v, const DriveShaping& s) noexcept
     {
         const auto over = std::abs (v) - s.clipThreshold;
         const auto k = s.clipSteepness;
-        v = signOf (v) * ((((1.0f - std::exp (-over * k)) * over / k) + s.clipThreshold) * s.clipBlend + s.clipFloor);
+        v = signOf (v) * ((((1.0f - Maths::exp (-over * k)) * over / k) + s.clipThreshold) * s.clipBlend + s.clipFloor);
     }
 
     // Cubic shaper; its linear weight also compensates the drive at the output.
@@ -102,7 +103,8 @@ float DistortModule::shape (float v, const DriveShaping& s) noexcept
     return v;
 }
 
-void DistortModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void DistortModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide mixes (mix, mixRange), drives (drive, driveRange), tones (tone, toneRange);
@@ -130,7 +132,7 @@ void DistortModule::process (const ModuleBlock& block) noexcept
                            shapingDrive = dr;
                        }
 
-                       const auto v = shape (highPass.processSample (channel, gainIn * sample), shaping);
+                       const auto v = shape<Maths> (highPass.processSample (channel, gainIn * sample), shaping);
                        const auto filtered = lowPass.processSample (channel, peakFilter.processSample (channel, v));
 
                        // The cubic shaper's linear weight, 1 - 0.3 w, compensates the drive.
@@ -138,4 +140,14 @@ void DistortModule::process (const ModuleBlock& block) noexcept
                        const auto wetShare = m * 0.01f;
                        return driveCompensation * gainOut * filtered * wetShare + (1.0f - wetShare) * sample;
                    });
+}
+
+void DistortModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void DistortModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

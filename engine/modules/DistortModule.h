@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 #include "engine/modules/PairedFilter.h"
 
@@ -18,6 +19,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting DistortModule::*setting, float value) noexcept { this->*setting = value; }
@@ -39,6 +43,8 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     // What the shaping takes from the drive alone, worked out once per drive value.
     struct DriveShaping
     {
@@ -52,6 +58,7 @@ private:
         float floorLevel;
     };
 
+    template <typename Maths>
     static float shape (float v, const DriveShaping& shaping) noexcept;
     void tuneFilters (float toneFraction) noexcept;
 

@@ -71,7 +71,8 @@ void ExciteModule::updateHighPass (int channel, float frequency) noexcept
     filters[index].setCoefficients (design);
 }
 
-void ExciteModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void ExciteModule::run (const ModuleBlock& block) noexcept
 {
     // This module's glide: a much finer tolerance, and the progress over a length of at least
     // one sample, worked out only when a setting actually glides.
@@ -106,7 +107,17 @@ void ExciteModule::process (const ModuleBlock& block) noexcept
 
                        // +16 dB into the saturator, so the harmonics reach full scale.
                        const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
-                       const auto y = dry + 0.5f * (m / 100.0f) * modulesupport::tanh (2.0f * e);
+                       const auto y = dry + 0.5f * (m / 100.0f) * Maths::tanh (2.0f * e);
                        return clampUnit (y * outputGains (go));
                    });
+}
+
+void ExciteModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void ExciteModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/IirStage.h"
 #include "engine/ModuleSupport.h"
 #include "engine/modules/PairedFilter.h"
@@ -23,6 +24,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting ExciteModule::*setting, float value) noexcept { this->*setting = value; }
@@ -46,6 +50,8 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     float sampleRate = 44100.0f;
     int numChannels = 0; // the prepared channel count, at most maxChannels
     std::array<IirStage, maxChannels> filters;

@@ -61,7 +61,8 @@ void FlangerModule::set (Setting FlangerModule::*setting, float value) noexcept
         requestLfoRateUpdate();
 }
 
-void FlangerModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void FlangerModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
@@ -112,7 +113,7 @@ void FlangerModule::process (const ModuleBlock& block) noexcept
                        // Clamping what enters the ring bounds the feedback loop.
                        auto& ring = rings[c];
                        ring.buffer[(size_t) ring.writeIndex] = clampUnit (fb * feedbackState[c] + in);
-                       ring.writeIndex = (ring.writeIndex + 1) % ringSize;
+                       ring.writeIndex = (ring.writeIndex + 1) & ringMask;
 
                        // Read after writing: a delay of 1 returns the sample just written.
                        const auto d = std::clamp (delaySamples, 1.0f, static_cast<float> (ringSize - 1));
@@ -120,12 +121,13 @@ void FlangerModule::process (const ModuleBlock& block) noexcept
                        while (read < 0.0f)
                            read += static_cast<float> (ringSize);
 
-                       // A read just below the ring's end can round up to ringSize itself, hence the wrap of i.
+                       // A read just below the ring's end can round up to ringSize itself, hence the wrap of i;
+                       // indexes are never negative, so the mask wraps like a remainder.
                        const auto whole = static_cast<int> (read);
                        const auto frac = read - static_cast<float> (whole);
-                       const auto i = whole % ringSize;
+                       const auto i = whole & ringMask;
                        const auto tap =
-                           (1.0f - frac) * ring.buffer[(size_t) i] + frac * ring.buffer[(size_t) ((i + 1) % ringSize)];
+                           (1.0f - frac) * ring.buffer[(size_t) i] + frac * ring.buffer[(size_t) ((i + 1) & ringMask)];
 
                        // Keeps DC out of the echo and the feedback path.
                        auto& blocker = dcBlock[c];
@@ -137,4 +139,14 @@ void FlangerModule::process (const ModuleBlock& block) noexcept
                        // The dry signal stays at full level; the output gain applies to the whole result.
                        return clampUnit ((in + y * m * 0.01f) * gainOut);
                    });
+}
+
+void FlangerModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void FlangerModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -19,6 +20,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter. Storing the rate or its range value
     // asks for the LFO rates to be worked out again, every time.
@@ -39,7 +43,10 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
-    static constexpr int ringSize = 4096;
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+    static constexpr int ringSize = 4096; // a power of two
+    static constexpr int ringMask = ringSize - 1;
 
     struct Ring
     {

@@ -36,7 +36,8 @@ void PhaserModule::reset() noexcept
     feedbackState.fill (0.0f);
 }
 
-void PhaserModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void PhaserModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
@@ -71,7 +72,7 @@ void PhaserModule::process (const ModuleBlock& block) noexcept
                        lfo.rate = lfoRate;
                        lfo.phaseIncrement = lfoPhaseIncrement;
 
-                       const auto s = std::sin (lfo.phase);
+                       const auto s = Maths::sin (lfo.phase);
                        lfo.phase += lfo.phaseIncrement;
                        if (lfo.phase >= twoPi)
                            lfo.phase -= twoPi;
@@ -84,7 +85,7 @@ void PhaserModule::process (const ModuleBlock& block) noexcept
                            stage.coefficient = a;
 
                        // The feedback passes through tanh, which keeps the loop bounded.
-                       auto v = modulesupport::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
+                       auto v = Maths::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
 
                        for (int n = 0; n < numStages; ++n)
                        {
@@ -99,4 +100,14 @@ void PhaserModule::process (const ModuleBlock& block) noexcept
                        // The dry signal stays at full level; the output gain applies to the whole result.
                        return clampUnit ((in + v * m / 100.0f) * gainOut);
                    });
+}
+
+void PhaserModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void PhaserModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

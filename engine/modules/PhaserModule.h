@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -19,6 +20,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting PhaserModule::*setting, float value) noexcept { this->*setting = value; }
@@ -34,6 +38,8 @@ public:
     Setting order { 2.0f }; // number of stages, no range twin
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     static constexpr int maximumStages = 6;
 
     struct AllPassStage

@@ -53,6 +53,7 @@ SaturateModule::Shaping::Shaping (float drivePercent, float warmthPercent) noexc
 {
 }
 
+template <typename Maths>
 float SaturateModule::shape (float w, const Shaping& s, int channel) noexcept
 {
     auto& level = envelope[static_cast<size_t> (channel)];
@@ -65,7 +66,7 @@ float SaturateModule::shape (float w, const Shaping& s, int channel) noexcept
     {
         const auto c = (4.0f * k + 1.0f) * w;
         const auto c3 = c * c * c;
-        const auto curve = modulesupport::tanh (0.8f * (c - c3 / 3.0f + c3 * c * c / 5.0f)) / (1.5f * k + 1.0f);
+        const auto curve = Maths::tanh (0.8f * (c - c3 / 3.0f + c3 * c * c / 5.0f)) / (1.5f * k + 1.0f);
         w = w + k * (curve - w);
     }
 
@@ -82,13 +83,13 @@ float SaturateModule::shape (float w, const Shaping& s, int channel) noexcept
 
     // Soft knee towards full scale.
     if (std::abs (w) >= s.knee)
-        w = withSign (w,
-                      [&s] (float m) { return modulesupport::tanh ((m - s.knee) / s.kneeSpan) * s.kneeSpan + s.knee; });
+        w = withSign (w, [&s] (float m) { return Maths::tanh ((m - s.knee) / s.kneeSpan) * s.kneeSpan + s.knee; });
 
     return w;
 }
 
-void SaturateModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void SaturateModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide mixes (mix, mixRange), drives (drive, driveRange), warmths (warmth, warmthRange);
@@ -118,7 +119,8 @@ void SaturateModule::process (const ModuleBlock& block) noexcept
                            shapingWarmth = wm;
                        }
 
-                       const auto shaped = shape (lowShelf.processSample (channel, gainIn * sample), shaping, channel);
+                       const auto shaped =
+                           shape<Maths> (lowShelf.processSample (channel, gainIn * sample), shaping, channel);
                        const auto e = highShelf.processSample (channel, shaped);
 
                        // DC step: e[n] - 0.995 e[n-1].
@@ -129,4 +131,14 @@ void SaturateModule::process (const ModuleBlock& block) noexcept
                        const auto wetShare = m * 0.01f;
                        return gainOut * shaping.makeUp * o * wetShare + (1.0f - wetShare) * sample;
                    });
+}
+
+void SaturateModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void SaturateModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

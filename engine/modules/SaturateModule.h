@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 #include "engine/modules/PairedFilter.h"
 
@@ -19,6 +20,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting SaturateModule::*setting, float value) noexcept { this->*setting = value; }
@@ -36,6 +40,8 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     // What the shaping takes from the drive and warmth alone, worked out once per pair of values.
     struct Shaping
     {
@@ -49,6 +55,7 @@ private:
         float makeUp;
     };
 
+    template <typename Maths>
     float shape (float w, const Shaping& shaping, int channel) noexcept;
     void tuneShelves (float warmthFraction) noexcept;
 

@@ -22,8 +22,7 @@ std::array<float, 6> highPassFor (float sampleRate) noexcept
 
 SpreadModule::SpreadModule()
 {
-    // Valid from the start, so a call before the preparation stays inside the line.
-    delayLine.prepare ({ sampleRate, 1, 1 });
+    // The line is valid from the start, so a call before the preparation stays inside it.
     highPassCoefficients = highPassFor (sampleRate);
     highPass.setCoefficients (highPassCoefficients);
 }
@@ -41,26 +40,14 @@ float SpreadModule::delayForWidth (float widthPercent) const noexcept
 
 void SpreadModule::reserve (const juce::dsp::ProcessSpec& processSpec)
 {
-    const auto maximumDelay = maximumDelaySamples (processSpec.sampleRate);
-    if (processSpec.numChannels == reservedChannels && maximumDelay == reservedDelay)
-        return;
-
-    // Built aside and moved in: a failed allocation leaves the line in use as it was.
-    decltype (delayLine) line;
-    line.prepare (processSpec);
-    line.setMaximumDelayInSamples (maximumDelay);
-
-    delayLine = std::move (line);
-    reservedChannels = processSpec.numChannels;
-    reservedDelay = maximumDelay;
+    delayLine.reserve (maximumDelaySamples (processSpec.sampleRate));
 }
 
 void SpreadModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
     sampleRate = static_cast<float> (processSpec.sampleRate);
     reserve (processSpec);
-    delayLine.prepare (processSpec);
-    delayLine.setMaximumDelayInSamples (reservedDelay);
+    delayLine.prepare (maximumDelaySamples (processSpec.sampleRate));
 
     highPassCoefficients = highPassFor (sampleRate);
 
@@ -122,9 +109,12 @@ void SpreadModule::process (const ModuleBlock& block) noexcept
                        const auto seen = static_cast<float> (channelSeen[0] + channelSeen[1]);
                        const auto mid = highPass.processSample ((lastInput[0] + lastInput[1]) / seen);
 
-                       delayLine.setDelay (delayForWidth (widthSmoother.getNextValue()));
-                       delayLine.pushSample (0, mid);
-                       const auto delayed = delayLine.popSample (0);
+                       const auto delay = delayForWidth (widthSmoother.getNextValue());
+                       if (delay != delayLine.getDelay())
+                           delayLine.setDelay (delay);
+
+                       delayLine.push (mid);
+                       const auto delayed = delayLine.pop();
 
                        const auto b = mixSmoother.getNextValue() / 100.0f;
                        const auto wet = (channel & 1) != 0 ? g - delayed : g + delayed;

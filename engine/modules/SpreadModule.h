@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/IirStage.h"
+#include "engine/LinearDelayLine.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -45,16 +46,12 @@ private:
     float sampleRate = 44100.0f;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> widthSmoother, mixSmoother;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine;
+    LinearDelayLine delayLine;
 
     // The 10 Hz high-pass on the mid signal; its coefficients are made once per preparation,
     // so the reset on the audio thread only hands them over.
     IirStage highPass;
     std::array<float, 6> highPassCoefficients {};
-
-    // What the line was last sized for.
-    juce::uint32 reservedChannels = 0;
-    int reservedDelay = -1;
 
     std::array<float, 2> lastInput {};
     std::array<int, 2> channelSeen {};

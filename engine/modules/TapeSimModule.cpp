@@ -112,6 +112,7 @@ void TapeSimModule::updateFilters() noexcept
     }
 }
 
+template <typename Maths>
 float TapeSimModule::wobbleDelay (float w, float f) noexcept
 {
     if (wowPhase == lastWobble.wowPhase && flutterPhase == lastWobble.flutterPhase && w == lastWobble.wowPercent &&
@@ -136,7 +137,8 @@ float TapeSimModule::wobbleDelay (float w, float f) noexcept
     return lastWobble.delay;
 }
 
-void TapeSimModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void TapeSimModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange), wows (wow, wowRange),
@@ -166,7 +168,7 @@ void TapeSimModule::process (const ModuleBlock& block) noexcept
                        // More wobble drives the tape harder; the divisor keeps the peak level in check.
                        const auto u = (w + f) * 0.005f;
                        if (u >= 0.001f)
-                           t = modulesupport::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
+                           t = Maths::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
 
                        if (channel == 0)
                        {
@@ -179,7 +181,7 @@ void TapeSimModule::process (const ModuleBlock& block) noexcept
                                flutterPhase -= 1.0f;
                        }
 
-                       const auto delayed = delayLines[ch].pushThenRead (t, wobbleDelay (w, f));
+                       const auto delayed = delayLines[ch].pushThenRead (t, wobbleDelay<Maths> (w, f));
 
                        auto hiss = 0.0f;
                        const auto h = w * 0.005f;
@@ -189,10 +191,21 @@ void TapeSimModule::process (const ModuleBlock& block) noexcept
                            if (hissPhase[ch] >= 1.0f)
                                hissPhase[ch] -= 1.0f;
 
-                           hiss = hissSine (hissPhase[ch]) * hissNoise.nextBipolar() * h * 0.1f;
+                           hiss = hissSine (hissPhase[ch], [] (float cycles) { return Maths::sin (twoPi * cycles); }) *
+                                  hissNoise.nextBipolar() * h * 0.1f;
                        }
 
                        // The output gain applies to the wet part only.
                        return clampUnit (in + (gainOut * (delayed + hiss) - in) * m * 0.01f);
                    });
+}
+
+void TapeSimModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void TapeSimModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/IirStage.h"
 #include "engine/ModuleSupport.h"
 #include "engine/RandomSource.h"
@@ -23,6 +24,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting TapeSimModule::*setting, float value) noexcept { this->*setting = value; }
@@ -40,6 +44,8 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     static constexpr int numChannels = 2;
 
     // A short delay line read with linear interpolation, written and read once per sample. It
@@ -67,10 +73,9 @@ private:
         float delayFraction = 0.0f;
     };
 
-    static float sineOfCycles (float cycles) noexcept { return std::sin (modulesupport::twoPi * cycles); }
-
     // The wobble delay in samples for the current phases, reused while phases and amounts repeat:
     // both channels of a frame read the phases channel 0 has advanced.
+    template <typename Maths>
     float wobbleDelay (float wowPercent, float flutterPercent) noexcept;
 
     float sampleRate = 44100.0f;
@@ -91,7 +96,7 @@ private:
     // Kept while their inputs repeat. The hiss phases of the two channels advance alike, so
     // channel 1 reuses channel 0's sine.
     modulesupport::GainCache inputGain, outputGain;
-    modulesupport::Remembered<sineOfCycles> hissSine;
+    modulesupport::LastResult hissSine;
     struct
     {
         float wowPhase = std::numeric_limits<float>::quiet_NaN();

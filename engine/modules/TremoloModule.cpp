@@ -14,7 +14,8 @@ void TremoloModule::reset() noexcept
     phase = 0.0f;
 }
 
-void TremoloModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void TremoloModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
@@ -50,10 +51,22 @@ void TremoloModule::process (const ModuleBlock& block) noexcept
                        }
 
                        const auto k = std::clamp (d * 0.01f, 0.0f, 1.0f);
-                       const auto level = 1.0f - k * 0.5f + k * lfoSine (phase) * 0.5f;
+                       const auto level =
+                           1.0f - k * 0.5f +
+                           k * lfoSine (phase, [] (float cycles) { return Maths::sin (twoPi * cycles); }) * 0.5f;
                        const auto wet = level * in;
 
                        // The output gain applies to the wet part only.
                        return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
                    });
+}
+
+void TremoloModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void TremoloModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

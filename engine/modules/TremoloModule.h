@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -14,6 +15,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting TremoloModule::*setting, float value) noexcept { this->*setting = value; }
@@ -28,15 +32,15 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
-    static float sineOfCycles (float cycles) noexcept { return std::sin (modulesupport::twoPi * cycles); }
-
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
     float sampleRate = 44100.0f;
     float phase = 0.0f; // cycles, shared by all channels and advanced by channel 0
 
     // Kept while their inputs repeat: gains and speed that do not glide cost no power or
     // division, and channel 1 reuses the sine channel 0 computed for the same phase.
     modulesupport::GainCache inputGain, outputGain;
-    modulesupport::Remembered<sineOfCycles> lfoSine;
+    modulesupport::LastResult lfoSine;
     float incrementSpeed = std::numeric_limits<float>::quiet_NaN(); // speed of phaseIncrement
     float phaseIncrement = 0.0f;                                    // speed / sampleRate
 };
