@@ -197,3 +197,34 @@ using ProcessingMaths = ExactMaths;
 #else
 using ProcessingMaths = FastMaths;
 #endif
+
+namespace modulesupport
+{
+// Decibels to a linear gain by the given maths, with -100 dB and below as silence: dbToGain
+// with ExactMaths.
+template <typename Maths>
+RIVETFALL_ALWAYS_INLINE float dbToGainWith (float decibels) noexcept
+{
+    return decibels > -100.0f ? Maths::pow10 (decibels * 0.05f) : 0.0f;
+}
+
+// A decibel setting's gain, kept while the decibels repeat: a setting that does not glide costs
+// one comparison per sample instead of a power. gain<Maths> works it out by the given maths; the
+// call operator, for gains read once per block, exactly.
+class GainCache
+{
+public:
+    template <typename Maths>
+    RIVETFALL_ALWAYS_INLINE float gain (float decibels) noexcept
+    {
+        return last (decibels, [] (float x) { return dbToGainWith<Maths> (x); });
+    }
+
+    float operator() (float decibels) noexcept { return gain<ExactMaths> (decibels); }
+
+    void forget() noexcept { last.forget(); }
+
+private:
+    LastResult last;
+};
+} // namespace modulesupport

@@ -213,9 +213,6 @@ private:
     float lastOutput = 0.0f;
 };
 
-// dbToGain, remembered.
-using GainCache = Remembered<dbToGain>;
-
 // The last result of a function of one value, for functions chosen where the value is used (the
 // exact or the faster form of a sine, say): a value that repeats is not worked out again.
 class LastResult

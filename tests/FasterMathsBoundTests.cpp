@@ -1,8 +1,8 @@
 // The faster maths forms (engine/FastMaths.h) against the exact computation. Over a full-chain
 // sweep (all 24 modules on, steady, gliding and with random settings), each module that takes
 // them is run side by side with a copy of itself that computes exactly, both fed the input the
-// module meets in the chain; the larger difference of their outputs must stay below -120 dB of
-// full scale. The measured bound of every such module is printed.
+// module meets in the chain; the largest difference of their outputs must stay below -120 dB of
+// the module's full-scale output. The measured bound of every such module is printed.
 
 #include "engine/ModuleChain.h"
 #include "parameters/Parameters.h"
@@ -197,17 +197,19 @@ TEST (FasterMaths, EachModuleStaysWithinMinus120DecibelsOfTheExactComputation)
     Bounds bounds;
     sweep (steady, 18000, 24000, bounds);
     sweep (gliding, 18000, 24000, bounds);
-    for (const juce::int64 seed : { 1, 2, 3 })
-        sweep (randomSettings (seed), 3000 + 4000 * (int) seed, 30000, bounds);
+    for (int seed = 1; seed <= 16; ++seed)
+        sweep (randomSettings (seed), 3000 + 2000 * seed, 30000, bounds);
 
-    // Full scale is 1, even where a module's gains take its output beyond it.
+    // A module's full-scale output is 1, or its largest exact output where its gains take it
+    // beyond (the gate, the lo-fi and the colour modules do not clamp their results).
     const auto limit = std::pow (10.0, -120.0 / 20.0);
-    std::printf ("Largest difference from the exact computation, relative to full scale (and the largest exact "
-                 "output):\n");
+    std::printf ("Largest difference from the exact computation, relative to the module's full-scale output "
+                 "(the larger of 1 and its largest exact output, in brackets):\n");
     for (const auto& [name, bound] : bounds)
     {
-        std::printf ("  %-12s %10.3g  %7.1f dB  (%.2f)\n", name.c_str(), bound.difference,
-                     bound.difference > 0.0 ? 20.0 * std::log10 (bound.difference) : -999.0, bound.peak);
-        EXPECT_LT (bound.difference, limit) << name;
+        const auto relative = bound.difference / std::max (1.0, bound.peak);
+        std::printf ("  %-12s %10.3g  %7.1f dB  (%.2f)\n", name.c_str(), relative,
+                     relative > 0.0 ? 20.0 * std::log10 (relative) : -999.0, bound.peak);
+        EXPECT_LT (relative, limit) << name;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 #include "engine/RandomSource.h"
 

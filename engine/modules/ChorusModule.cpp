@@ -85,7 +85,7 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
                        const auto progress = frame.progress (slice);
                        const auto in = clampUnit (sample) * inputGain (inputs.at (progress));
                        const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain (outputs.at (progress));
+                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
                        // At mix 0 rings, phases and smoothing keep their state.
                        if (isMixOff (m))

@@ -11,14 +11,9 @@ float decibels (float v) noexcept
     return v > 1.0e-10f ? 20.0f * std::log10 (v) : -100.0f;
 }
 
+// 10^(dB / 20) by the given maths, for the output gain.
 template <typename Maths>
-float decibelsWith (float v) noexcept
-{
-    return v > 1.0e-10f ? 20.0f * Maths::log10 (v) : -100.0f;
-}
-
-template <typename Maths>
-float fromDecibelsWith (float decibels) noexcept
+float outputGainOf (float decibels) noexcept
 {
     return Maths::pow10 (decibels * 0.05f);
 }
@@ -67,12 +62,6 @@ void CompModule::updateKnee (float attackMs, float ratioValue, float thresholdDb
     kneeTopGain = k;
     makeupGain = std::pow (1.0f / curveGain (1.0f, t, s, storedThresholdDb), 0.6f);
 
-    // 0.05 (Y - s (stored threshold + knee)) log2 10: above the knee curve(u) / u = C u^(s - 1).
-    aboveKneeLog2Scale = 0.05 *
-                         (static_cast<double> (kneeTopOutputDb) -
-                          static_cast<double> (s) * (static_cast<double> (storedThresholdDb) + knee)) *
-                         3.3219280948873623;
-
     kneeInputs = { attackMs, ratioValue, thresholdDb, storedThresholdDb, sampleRate };
     kneeThresholdGain = t;
     kneeSlope = s;
@@ -90,39 +79,18 @@ float CompModule::curveGain (float x, float thresholdLinear, float slopeValue, f
     return fromDecibels (kneeTopOutputDb + slopeValue * (decibels (x) - storedThresholdDb - knee));
 }
 
-template <typename Maths>
-float CompModule::curveRequest (float u) const noexcept
-{
-    if constexpr (Maths::isExact)
-    {
-        return curveGain (u, kneeThresholdGain, kneeSlope, kneeInputs.storedThresholdDb) / u;
-    }
-    else
-    {
-        const auto t = kneeThresholdGain;
-        if (u < t)
-            return 1.0f;
-
-        if (u < kneeTopGain)
-            return (t + (1.0f - Maths::exp (-(u - t) * kneeCurvature)) / kneeCurvature) / u;
-
-        return fastmaths::exp2 (aboveKneeLog2Scale + static_cast<double> ((kneeSlope - 1.0f) * fastmaths::log2 (u)));
-    }
-}
-
 float CompModule::computeGain (float x) const noexcept
 {
     return curveGain (x, thresholdGain, slope, threshold);
 }
 
-template <typename Maths>
 float CompModule::releaseFactor (float releaseMs) noexcept
 {
     if (releaseMs != releaseFactorMs || sampleRate != releaseFactorRate)
     {
         releaseFactorMs = releaseMs;
         releaseFactorRate = sampleRate;
-        releaseFactorValue = fromDecibelsWith<Maths> (5.0f / (releaseMs * sampleRate * 0.001f));
+        releaseFactorValue = fromDecibels (5.0f / (releaseMs * sampleRate * 0.001f));
     }
 
     return releaseFactorValue;
@@ -130,14 +98,13 @@ float CompModule::releaseFactor (float releaseMs) noexcept
 
 // How far the follower rises towards a higher request v: faster the further v lies below
 // unity, at least as fast as for 2 dB.
-template <typename Maths>
 float CompModule::followerStep (float v) noexcept
 {
     // 20 log10(0.8) is -1.94 dB: from there up the 2 dB floor holds.
     constexpr float floorRequest = 0.8f;
 
     if (v < floorRequest)
-        return fromDecibelsWith<Maths> (std::max (2.0f, -decibelsWith<Maths> (v)) * followerCoefficient) - 1.0f;
+        return fromDecibels (std::max (2.0f, -decibels (v)) * followerCoefficient) - 1.0f;
 
     if (followerCoefficient != risingStepCoefficient)
     {
@@ -148,7 +115,6 @@ float CompModule::followerStep (float v) noexcept
     return risingStep;
 }
 
-template <typename Maths>
 float CompModule::attackFactor (size_t channel) noexcept
 {
     auto& cached = attackFactors[channel];
@@ -158,10 +124,7 @@ float CompModule::attackFactor (size_t channel) noexcept
     {
         cached.base = base;
         cached.exponent = attackCoefficient;
-        if constexpr (Maths::isExact)
-            cached.value = 1.0f - std::pow (base, attackCoefficient);
-        else
-            cached.value = 1.0f - fastmaths::exp2 (static_cast<double> (attackCoefficient * fastmaths::log2 (base)));
+        cached.value = 1.0f - std::pow (base, attackCoefficient);
     }
 
     return cached.value;
@@ -186,98 +149,98 @@ void CompModule::run (const ModuleBlock& block) noexcept
         releases (release, releaseRange);
     const auto storedThresholdDb = threshold.load();
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       const auto progress = frame.progress (slice);
-                       const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
-                       const auto m = mixes.at (progress);
+    forEachSample (
+        block,
+        [&] (float sample, int channel, const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
+            const auto m = mixes.at (progress);
 
-                       // Switched off, the follower and the smoother keep their state.
-                       if (m < 0.001f)
-                           return clampUnit (outputGain (outputs.at (progress)) * g);
+            // Switched off, the follower and the smoother keep their state.
+            if (m < 0.001f)
+                return clampUnit (outputGain (outputs.at (progress), outputGainOf<Maths>) * g);
 
-                       const auto thr = thresholds.at (progress);
-                       const auto r = ratios.at (progress);
-                       const auto att = attacks.at (progress);
-                       const auto rel = releases.at (progress);
+            const auto thr = thresholds.at (progress);
+            const auto r = ratios.at (progress);
+            const auto att = attacks.at (progress);
+            const auto rel = releases.at (progress);
 
-                       if (kneeInputs.sameCurve (r, thr, storedThresholdDb, sampleRate))
-                       {
-                           // The curve already fits these settings; only the shared derived values are
-                           // renewed, and the attack coefficient when the attack alone moved.
-                           thresholdGain = kneeThresholdGain;
-                           slope = kneeSlope;
+            if (kneeInputs.sameCurve (r, thr, storedThresholdDb, sampleRate))
+            {
+                // The curve already fits these settings; only the shared derived values are
+                // renewed, and the attack coefficient when the attack alone moved.
+                thresholdGain = kneeThresholdGain;
+                slope = kneeSlope;
 
-                           if (att != kneeInputs.attackMs)
-                           {
-                               attackCoefficient = 1.0f / (sampleRate * att * 0.001f);
-                               kneeInputs.attackMs = att;
-                           }
-                       }
-                       else
-                       {
-                           updateKnee (att, r, thr);
-                       }
+                if (att != kneeInputs.attackMs)
+                {
+                    attackCoefficient = 1.0f / (sampleRate * att * 0.001f);
+                    kneeInputs.attackMs = att;
+                }
+            }
+            else
+            {
+                updateKnee (att, r, thr);
+            }
 
-                       // The gain the curve asks for, at most 1.
-                       const auto u = std::abs (g);
-                       const auto v = u < 0.0001f ? 1.0f : curveRequest<Maths> (u);
+            // The gain the curve asks for, at most 1.
+            const auto u = std::abs (g);
+            const auto v =
+                u < 0.0001f ? 1.0f : curveGain (u, kneeThresholdGain, kneeSlope, kneeInputs.storedThresholdDb) / u;
 
-                       // The follower rises towards a higher request and falls to a lower one at once.
-                       const auto i = (size_t) std::clamp (channel, 0, 1);
-                       auto w = gainFollower[i];
+            // The follower rises towards a higher request and falls to a lower one at once.
+            const auto i = (size_t) std::clamp (channel, 0, 1);
+            auto w = gainFollower[i];
 
-                       if (v > w)
-                           w += (v - w) * followerStep<Maths> (v);
-                       else
-                           w = v;
+            if (v > w)
+                w += (v - w) * followerStep (v);
+            else
+                w = v;
 
-                       w = std::min (w, 1.0f);
-                       if (! std::isfinite (w))
-                           w = 1.0f;
+            w = std::min (w, 1.0f);
+            if (! std::isfinite (w))
+                w = 1.0f;
 
-                       gainFollower[i] = w;
+            gainFollower[i] = w;
 
-                       const auto target = recentTarget[i](w, [] (float x) { return Maths::asin (x) * twoOverPi; });
-                       const auto current = smoothedLevel[i];
+            const auto target = recentTarget[i](w, [] (float x) { return std::asin (x) * twoOverPi; });
+            const auto current = smoothedLevel[i];
 
-                       // current / target, spelled out for a target of 0: infinite above a positive level.
-                       const auto quotient = target != 0.0f
-                                                 ? current / target
-                                                 : (current > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
-                       auto overshootDb =
-                           quotient > 1.0e-10f
-                               ? recentOvershootDb[i](quotient, [] (float x) { return 20.0f * Maths::log10 (x); })
-                               : -1.0f;
-                       float factor;
+            // current / target, spelled out for a target of 0: infinite above a positive level.
+            const auto quotient =
+                target != 0.0f ? current / target : (current > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+            auto overshootDb = quotient > 1.0e-10f
+                                   ? recentOvershootDb[i](quotient, [] (float x) { return 20.0f * std::log10 (x); })
+                                   : -1.0f;
+            float factor;
 
-                       if (quotient > 1.0e-10f && overshootDb >= 0.0f)
-                       {
-                           // Attack: the smoothed gain is at or above the target.
-                           if (! std::isfinite (overshootDb))
-                               overshootDb = 1.0f;
+            if (quotient > 1.0e-10f && overshootDb >= 0.0f)
+            {
+                // Attack: the smoothed gain is at or above the target.
+                if (! std::isfinite (overshootDb))
+                    overshootDb = 1.0f;
 
-                           if (peakRatioDb[i] == -1.0f || overshootDb > peakRatioDb[i])
-                               peakRatioDb[i] = overshootDb;
+                if (peakRatioDb[i] == -1.0f || overshootDb > peakRatioDb[i])
+                    peakRatioDb[i] = overshootDb;
 
-                           factor = attackFactor<Maths> (i);
-                       }
-                       else
-                       {
-                           peakRatioDb[i] = -1.0f;
-                           factor = releaseFactor<Maths> (rel);
-                       }
+                factor = attackFactor (i);
+            }
+            else
+            {
+                peakRatioDb[i] = -1.0f;
+                factor = releaseFactor (rel);
+            }
 
-                       smoothedLevel[i] =
-                           factor < 1.0f ? current + (target - current) * factor : std::min (current * factor, 1.0f);
+            smoothedLevel[i] =
+                factor < 1.0f ? current + (target - current) * factor : std::min (current * factor, 1.0f);
 
-                       const auto reduction =
-                           recentReduction[i](smoothedLevel[i], [] (float x) { return Maths::sin (x * pi * 0.5f); });
-                       const auto share = m / 100.0f;
-                       return clampUnit (outputGain (outputs.at (progress)) *
-                                         (reduction * share * makeupGain + (1.0f - share)) * g);
-                   });
+            const auto reduction =
+                recentReduction[i](smoothedLevel[i], [] (float x) { return Maths::sin (x * pi * 0.5f); });
+            const auto share = m / 100.0f;
+            return clampUnit (outputGain (outputs.at (progress), outputGainOf<Maths>) *
+                              (reduction * share * makeupGain + (1.0f - share)) * g);
+        });
 }
 
 void CompModule::process (const ModuleBlock& block) noexcept

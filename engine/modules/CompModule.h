@@ -25,8 +25,10 @@ public:
     void process (const ModuleBlock& block) noexcept;
 
     // process with the maths library's functions in place of the faster forms that process
-    // takes: the reference that bounds their error. The curve itself (its search, top and
-    // make-up) is worked out exactly either way.
+    // takes: the reference that bounds their error. Only the steps after the smoother take
+    // them (the gain reduction's sine and the output gain): the smoother's choice between
+    // attack and release turns on whether its level lies above the target, and a rounding's
+    // difference anywhere before it can turn that choice.
     void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
@@ -67,17 +69,9 @@ private:
     // The curve for explicit threshold gain, slope and stored threshold.
     float curveGain (float x, float thresholdLinear, float slopeValue, float storedThresholdDb) const noexcept;
 
-    // The gain the curve asks for at a level u >= 0.0001: curve(u) / u. The faster form takes
-    // the ratio slope above the knee as C u^(s - 1), with log2 C worked out with the curve.
-    template <typename Maths>
-    float curveRequest (float u) const noexcept;
-
     // The release step: a rise of 5 dB per release time.
-    template <typename Maths>
     float releaseFactor (float releaseMs) noexcept;
-    template <typename Maths>
     float attackFactor (size_t channel) noexcept;
-    template <typename Maths>
     float followerStep (float v) noexcept;
 
     float sampleRate = 44100.0f;
@@ -89,7 +83,6 @@ private:
     float kneeTopOutputDb = 0.0f;
     float kneeTopGain = 0.0f;
     float makeupGain = 0.0f;
-    double aboveKneeLog2Scale = 0.0; // log2 C of the ratio slope above the knee, C u^(s - 1)
 
     std::array<float, 2> gainFollower { 1.0f, 1.0f };
     std::array<float, 2> smoothedLevel { 1.0f, 1.0f }; // in the arcsine domain, 0 to 1
@@ -212,7 +205,8 @@ private:
     // floor of other modules: this module's gain settings never go below -24 dB.
     static float fromDecibels (float decibels) noexcept { return std::pow (10.0f, decibels * 0.05f); }
 
-    modulesupport::Remembered<fromDecibels> inputGain, outputGain;
+    modulesupport::Remembered<fromDecibels> inputGain;
+    modulesupport::LastResult outputGain;
 
     // The last argument and result of a function on a channel's gain path: a steady level
     // (silence, a settled gain) asks for the same value sample after sample. Arguments are

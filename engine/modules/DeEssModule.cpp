@@ -115,7 +115,7 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
 
                        // Switched off, the filters, the follower and the smoothers keep their state.
                        if (isMixOff (m))
-                           return clampUnit (g * outputGain (outputs.at (progress)));
+                           return clampUnit (g * outputGain.gain<Maths> (outputs.at (progress)));
 
                        x.frequencySmoother.setTargetValue (freqs.at (progress));
                        x.thresholdSmoother.setTargetValue (thresholds.at (progress));
@@ -131,8 +131,11 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
                        const auto coefficient = level > x.envelope ? x.attackCoefficient : x.releaseCoefficient;
                        x.envelope = (x.envelope - level) * coefficient + level;
 
+                       // The level's logarithm is the maths library's whatever the maths: a float in
+                       // decibels holds a level to a few units in the last place of its gain, so a
+                       // rounding's difference here would reach the output several times over.
                        const auto envelopeDb =
-                           x.envelope > 0.0f ? std::max (20.0f * Maths::log10 (x.envelope), -100.0f) : -100.0f;
+                           x.envelope > 0.0f ? std::max (20.0f * std::log10 (x.envelope), -100.0f) : -100.0f;
                        const auto reductionDb = std::min ((ts - envelopeDb) * slope, 0.0f);
 
                        // Never positive, so the high band is never raised. No reduction is a gain of exactly 1,
@@ -140,7 +143,7 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
                        const auto r = reductionDb == 0.0f ? 1.0f : Maths::pow10 (reductionDb * 0.05f);
 
                        return clampUnit (((r * high + low) * m * 0.01f + (1.0f - m * 0.01f) * g) *
-                                         outputGain (outputs.at (progress)));
+                                         outputGain.gain<Maths> (outputs.at (progress)));
                    });
 }
 

@@ -68,7 +68,7 @@ void DelayModule::run (const ModuleBlock& block) noexcept
                        // Switched off, the lines are not fed: echoes of earlier audio wait for the
                        // mix to rise.
                        if (isMixOff (m))
-                           return clampUnit (g * outputGain (outputs.at (progress)));
+                           return clampUnit (g * outputGain.gain<Maths> (outputs.at (progress)));
 
                        const auto fb = feedbacks.at (progress);
                        const auto delaySamples = std::max (times.at (progress) / 1000.0f * sampleRate, 1.0f);
@@ -99,7 +99,7 @@ void DelayModule::run (const ModuleBlock& block) noexcept
 
                        // The dry signal stays at full level; the output gain applies to the whole
                        // result.
-                       return clampUnit ((g + echo * m * 0.01f) * outputGain (outputs.at (progress)));
+                       return clampUnit ((g + echo * m * 0.01f) * outputGain.gain<Maths> (outputs.at (progress)));
                    });
 }
 

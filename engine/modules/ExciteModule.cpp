@@ -100,7 +100,7 @@ void ExciteModule::run (const ModuleBlock& block) noexcept
                        const auto dry = inputGains (gi) * clampUnit (sample);
 
                        if (isMixOff (m))
-                           return clampUnit (dry * outputGains (go));
+                           return clampUnit (dry * outputGains.gain<Maths> (go));
 
                        updateHighPass (channel, f);
                        const auto h = filters[static_cast<size_t> (channel)].processSample (dry);
@@ -108,7 +108,7 @@ void ExciteModule::run (const ModuleBlock& block) noexcept
                        // +16 dB into the saturator, so the harmonics reach full scale.
                        const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
                        const auto y = dry + 0.5f * (m / 100.0f) * Maths::tanh (2.0f * e);
-                       return clampUnit (y * outputGains (go));
+                       return clampUnit (y * outputGains.gain<Maths> (go));
                    });
 }
 

@@ -8,6 +8,7 @@ void FadeModule::prepare (const juce::dsp::ProcessSpec& processSpec)
     edgeFade.prepare (processSpec.sampleRate, 10);
 }
 
+template <typename Maths>
 float FadeModule::shaped (float p, int curveIndex) noexcept
 {
     switch (curveIndex)
@@ -15,13 +16,14 @@ float FadeModule::shaped (float p, int curveIndex) noexcept
         case 1:
             return p * p; // starts slowly, ends fast
         case 2:
-            return (std::sin ((p - 0.5f) * pi) + 1.0f) * 0.5f; // eases in and out
+            return (Maths::sin ((p - 0.5f) * pi) + 1.0f) * 0.5f; // eases in and out
         default:
             return p;
     }
 }
 
-void FadeModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void FadeModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const auto fadesTheCycle = followMode.load() == 1;
@@ -38,17 +40,17 @@ void FadeModule::process (const ModuleBlock& block) noexcept
                            return sample;
 
                        // Every glide of this module takes the progress shaped by the curve.
-                       const auto progress = anyGlide ? shaped (frame.progress (slice), curveIndex) : 0.0f;
+                       const auto progress = anyGlide ? shaped<Maths> (frame.progress (slice), curveIndex) : 0.0f;
 
                        const auto dry = clampUnit (sample) * inputGain (inputs.at (progress));
                        const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain (outputs.at (progress));
+                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
                        if (isMixOff (m))
                            return clampUnit (dry * gainOut);
 
                        const auto v = volumes.at (progress);
-                       auto w = (v <= -60.1f ? 0.0f : volumeGain (v)) * dry;
+                       auto w = (v <= -60.1f ? 0.0f : volumeGain.gain<Maths> (v)) * dry;
 
                        if (fadesTheCycle)
                            w = edgeFade.applyOut (edgeFade.applyInOut (w, p.refreshPosition, p.refreshLength),
@@ -58,4 +60,14 @@ void FadeModule::process (const ModuleBlock& block) noexcept
 
                        return clampUnit (mixPercent (dry, w, m) * gainOut);
                    });
+}
+
+void FadeModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void FadeModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

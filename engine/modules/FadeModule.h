@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EdgeFade.h"
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -19,6 +20,9 @@ public:
 
     // Every channel of every sample is faded alike: the module keeps no state per channel.
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting FadeModule::*setting, float value) noexcept { this->*setting = value; }
@@ -26,6 +30,7 @@ public:
 
     // The progress of the followed period shaped by a curve (truncated to 0, 1 or 2; others are
     // linear): the glide of every setting of this module takes it.
+    template <typename Maths>
     static float shaped (float progress, int curveIndex) noexcept;
 
     // Settings, written through the setters on any thread.
@@ -37,6 +42,9 @@ public:
     FollowChoice followMode { 0 };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     float sampleRate = 44100.0f;
     EdgeFade edgeFade;
     modulesupport::GainCache inputGain, outputGain, volumeGain;

@@ -78,7 +78,7 @@ void FlangerModule::run (const ModuleBlock& block) noexcept
                        const auto progress = frame.progress (slice);
                        const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
                        const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain (outputs.at (progress));
+                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
                        // At mix 0 rings, LFOs and feedback keep their state.
                        if (isMixOff (m))

@@ -19,9 +19,10 @@ constexpr float bandHalfWidth = 1.0e-3f;
 // near the limits of floats, about ±760 dB; they decide every sample by its logarithm.
 constexpr float widestBandThreshold = 600.0f;
 
+template <typename Maths>
 float onePoleCoefficient (float timeMs, float sampleRate) noexcept
 {
-    return std::clamp (std::exp (-1.0f / (std::max (timeMs, 0.1f) * 0.001f * sampleRate)), 0.0f, maximumCoefficient);
+    return std::clamp (Maths::exp (-1.0f / (std::max (timeMs, 0.1f) * 0.001f * sampleRate)), 0.0f, maximumCoefficient);
 }
 } // namespace
 
@@ -40,19 +41,26 @@ void GateModule::reset() noexcept
 
 void GateModule::updateCoefficients (float attackMs, float releaseMs) noexcept
 {
-    attackCoefficient = onePoleCoefficient (attackMs, sampleRate);
-    releaseCoefficient = onePoleCoefficient (releaseMs, sampleRate);
+    updateCoefficientsWith<ExactMaths> (attackMs, releaseMs);
+}
+
+template <typename Maths>
+void GateModule::updateCoefficientsWith (float attackMs, float releaseMs) noexcept
+{
+    attackCoefficient = onePoleCoefficient<Maths> (attackMs, sampleRate);
+    releaseCoefficient = onePoleCoefficient<Maths> (releaseMs, sampleRate);
     coefficientAttackMs = attackMs;
     coefficientReleaseMs = releaseMs;
 }
 
+template <typename Maths>
 void GateModule::placeThresholdBand (float thresholdDb) noexcept
 {
     bandThresholdDb = thresholdDb;
 
     if (std::abs (thresholdDb) <= widestBandThreshold)
     {
-        const auto thresholdMagnitude = std::pow (10.0f, thresholdDb * 0.05f);
+        const auto thresholdMagnitude = Maths::pow10 (thresholdDb * 0.05f);
         bandLow = thresholdMagnitude * (1.0f - bandHalfWidth);
         bandHigh = thresholdMagnitude * (1.0f + bandHalfWidth);
     }
@@ -64,6 +72,7 @@ void GateModule::placeThresholdBand (float thresholdDb) noexcept
     }
 }
 
+template <typename Maths>
 bool GateModule::isAboveThreshold (float magnitude, float thresholdDb) noexcept
 {
     // Silence (and a NaN) is -100 dB.
@@ -71,7 +80,7 @@ bool GateModule::isAboveThreshold (float magnitude, float thresholdDb) noexcept
         return silenceDb > thresholdDb;
 
     if (thresholdDb != bandThresholdDb)
-        placeThresholdBand (thresholdDb);
+        placeThresholdBand<Maths> (thresholdDb);
 
     if (magnitude < bandLow)
         return false;
@@ -82,7 +91,8 @@ bool GateModule::isAboveThreshold (float magnitude, float thresholdDb) noexcept
     return 20.0f * std::log10 (magnitude) > thresholdDb;
 }
 
-void GateModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void GateModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide mixes (mix, mixRange), inputs (input, inputRange), thresholds (threshold, thresholdRange),
@@ -102,24 +112,33 @@ void GateModule::process (const ModuleBlock& block) noexcept
                        // Off: the sample passes untouched and the envelope holds.
                        if (isMixOff (m))
                            return sample;
-
                        const auto inputGain = inputGains (inputs.at (progress));
                        const auto t = thresholds.at (progress);
                        const auto a = attacks.at (progress);
                        const auto r = releases.at (progress);
 
                        if (a != coefficientAttackMs || r != coefficientReleaseMs)
-                           updateCoefficients (a, r);
+                           updateCoefficientsWith<Maths> (a, r);
 
                        const auto s = inputGain * sample;
-                       const auto target = isAboveThreshold (std::abs (s), t) ? 1.0f : 0.0f;
+                       const auto target = isAboveThreshold<Maths> (std::abs (s), t) ? 1.0f : 0.0f;
 
                        auto& env = envelope[static_cast<size_t> (channel)];
                        const auto c = target > env ? attackCoefficient : releaseCoefficient;
                        env = std::clamp ((env - target) * c + target, 0.0f, 1.0f);
 
-                       const auto outputGain = outputGains (outputs.at (progress));
+                       const auto outputGain = outputGains.gain<Maths> (outputs.at (progress));
                        const auto k = std::clamp (m, 0.0f, 100.0f) * 0.01f;
                        return (1.0f - k) * sample + k * (s * env * outputGain);
                    });
+}
+
+void GateModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void GateModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -19,6 +20,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting GateModule::*setting, float value) noexcept { this->*setting = value; }
@@ -38,10 +42,19 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     // Whether a sample's level, 20 log10 of its magnitude (-100 dB at or below 1e-8), is above
-    // the threshold in dB.
+    // the threshold in dB. The logarithm is the maths library's whatever the maths: a level
+    // within a rounding of the threshold decides the gate. The band only narrows down where it
+    // is needed, so its bounds take the given maths.
+    template <typename Maths>
     bool isAboveThreshold (float magnitude, float thresholdDb) noexcept;
+    template <typename Maths>
     void placeThresholdBand (float thresholdDb) noexcept;
+    template <typename Maths>
+    void updateCoefficientsWith (float attackMs, float releaseMs) noexcept;
 
     float sampleRate = 44100.0f;
     std::array<float, 2> envelope {};

@@ -21,7 +21,8 @@ float LofiModule::keptFractionFor (float degradeAmount) noexcept
     return std::clamp ((100.0f - degradeAmount) / 100.0f, 0.05f, 1.0f);
 }
 
-void LofiModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void LofiModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide mixes (mix, mixRange), outputs (output, outputRange), inputs (input, inputRange),
@@ -39,7 +40,7 @@ void LofiModule::process (const ModuleBlock& block) noexcept
                        if (isMixOff (m))
                            return sample;
 
-                       const auto go = outputGain (outputs.at (progress));
+                       const auto go = outputGain.gain<Maths> (outputs.at (progress));
                        const auto gi = inputGain (inputs.at (progress));
                        const auto keep = keptFraction (degrades.at (progress));
 
@@ -66,4 +67,14 @@ void LofiModule::process (const ModuleBlock& block) noexcept
                        const auto k = std::clamp (m / 100.0f, 0.0f, 1.0f);
                        return ((1.0f - k) * sample + k * v) * go;
                    });
+}
+
+void LofiModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void LofiModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <array>
@@ -17,6 +18,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting LofiModule::*setting, float value) noexcept { this->*setting = value; }
@@ -33,6 +37,9 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     float sampleRate = 44100.0f;
     int numChannels = 2; // the prepared channel count, at most 2
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/IirStage.h"
 #include "engine/ModuleSupport.h"
 
@@ -30,7 +31,10 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
-    void process (const ModuleBlock& block) noexcept;
+    void process (const ModuleBlock& block) noexcept { run<ProcessingMaths> (block); }
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept { run<ExactMaths> (block); }
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting PassFilterModule::*setting, float value) noexcept { this->*setting = value; }
@@ -50,6 +54,9 @@ public:
     Setting slope { 2.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     using Cascade = std::array<IirStage, 4>;
 
     // The stage designs of the last retune: every stage has the same cut-off, the first carries
@@ -270,7 +277,8 @@ void PassFilterModule<kind>::applyDesign (Cascade& chain) const noexcept
 }
 
 template <PassFilterKind kind>
-void PassFilterModule<kind>::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void PassFilterModule<kind>::run (const ModuleBlock& block) noexcept
 {
     using namespace modulesupport;
 
@@ -295,7 +303,7 @@ void PassFilterModule<kind>::process (const ModuleBlock& block) noexcept
                        // Off: the filters do not run and their state holds; the output gain is the
                        // setting's own.
                        if (isMixOff (m))
-                           return clampUnit (dry * outputGains (outputDb));
+                           return clampUnit (dry * outputGains.template gain<Maths> (outputDb));
 
                        freqRamp.setTargetValue (freqs.at (progress));
                        qRamp.setTargetValue (resonances.at (progress));
@@ -323,8 +331,8 @@ void PassFilterModule<kind>::process (const ModuleBlock& block) noexcept
                            v = stage.processSample (v);
 
                        const auto wet = passfilter::shape (v);
-                       return clampUnit (mixPercent (dry, wet, m) *
-                                         outputGains (gainsGlide ? outputs.at (progress) : outputDb));
+                       return clampUnit (mixPercent (dry, wet, m) * outputGains.template gain<Maths> (
+                                                                        gainsGlide ? outputs.at (progress) : outputDb));
                    });
 }
 

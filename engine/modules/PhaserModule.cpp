@@ -50,7 +50,7 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
                        const auto progress = frame.progress (slice);
                        const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
                        const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain (outputs.at (progress));
+                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
                        // At mix 0 stages, LFOs and feedback keep their state.
                        if (isMixOff (m))
@@ -72,7 +72,7 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
                        lfo.rate = lfoRate;
                        lfo.phaseIncrement = lfoPhaseIncrement;
 
-                       const auto s = Maths::sin (lfo.phase);
+                       const auto s = std::sin (lfo.phase);
                        lfo.phase += lfo.phaseIncrement;
                        if (lfo.phase >= twoPi)
                            lfo.phase -= twoPi;

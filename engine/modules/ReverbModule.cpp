@@ -232,7 +232,8 @@ void ReverbModule::set (Setting ReverbModule::*setting, float value) noexcept
     }
 }
 
-void ReverbModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void ReverbModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange);
@@ -252,7 +253,7 @@ void ReverbModule::process (const ModuleBlock& block) noexcept
 
                        // Switched off, the smoothers, the pre-delay and the network stand still.
                        if (isMixOff (m))
-                           return clampUnit (g * outputGain (outputs.at (progress)));
+                           return clampUnit (g * outputGain.gain<Maths> (outputs.at (progress)));
 
                        // Cleared before the targets are read: a request made meanwhile is served next time.
                        if (needsUpdate)
@@ -301,6 +302,16 @@ void ReverbModule::process (const ModuleBlock& block) noexcept
                        const auto wet = (side == 0 ? left : right) * wetGain;
                        const auto k = m * 0.01f;
                        const auto result = k * (wet + g * dry) + (1.0f - k) * g;
-                       return clampUnit (result * outputGain (outputs.at (progress)));
+                       return clampUnit (result * outputGain.gain<Maths> (outputs.at (progress)));
                    });
+}
+
+void ReverbModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void ReverbModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

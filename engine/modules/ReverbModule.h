@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -71,6 +72,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter. Tail, pre-delay and diffuse (each
     // also for its range value) and the mix (not its range value) are stored only when they move
@@ -108,6 +112,9 @@ public:
     Setting dryLevel { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     // position / length, unclamped: the engine keeps positions below their lengths.
     static float progressOf (int position, int length) noexcept;
 

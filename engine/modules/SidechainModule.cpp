@@ -163,7 +163,8 @@ float SidechainModule::envelopeAt (int shapeIndex, bool isPlaying, int position,
     return (1.0f - f) * s[std::clamp (i0, 0, n - 1)] + f * s[std::clamp (i1, 0, n - 1)];
 }
 
-void SidechainModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void SidechainModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const auto followsCycle = followMode.load() != 0;
@@ -197,7 +198,7 @@ void SidechainModule::process (const ModuleBlock& block) noexcept
                        const auto e = envelopeFor ({ shapeIndex, block.isPlaying,
                                                      followsCycle ? p.refreshPosition : p.slicePosition,
                                                      followsCycle ? p.refreshLength : p.stutterLength });
-                       const auto volumeGain = v <= silentVolume ? 0.0f : volumeGains (v);
+                       const auto volumeGain = v <= silentVolume ? 0.0f : volumeGains.gain<Maths> (v);
                        auto w = e * b * volumeGain;
 
                        // Over the refresh cycle the cycle's end is faded twice (a cos² fall); over the slice, once.
@@ -207,6 +208,16 @@ void SidechainModule::process (const ModuleBlock& block) noexcept
                        else
                            w = edgeFade.applyInOut (w, p.slicePosition, p.stutterLength);
 
-                       return clampUnit ((b + m * 0.01f * (w - b)) * outputGains (outputDb));
+                       return clampUnit ((b + m * 0.01f * (w - b)) * outputGains.gain<Maths> (outputDb));
                    });
+}
+
+void SidechainModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void SidechainModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

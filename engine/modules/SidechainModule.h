@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EdgeFade.h"
+#include "engine/FastMaths.h"
 #include "engine/ModuleSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -32,6 +33,9 @@ public:
     // Every channel of every sample takes the same envelope value: the module keeps no state per
     // channel.
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting SidechainModule::*setting, float value) noexcept { this->*setting = value; }
@@ -67,6 +71,9 @@ public:
     Setting shape { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     static void loadShape (juce::AudioFormatManager& formats, const Recording& recording,
                            juce::AudioBuffer<float>& destination);
     // What one read of the envelope depends on: the shape, whether the host plays, and the

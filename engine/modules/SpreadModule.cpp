@@ -83,7 +83,8 @@ void SpreadModule::reset() noexcept
     channelSeen = {};
 }
 
-void SpreadModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void SpreadModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), widths (width, widthRange), mixes (mix, mixRange),
@@ -118,6 +119,16 @@ void SpreadModule::process (const ModuleBlock& block) noexcept
 
                        const auto b = mixSmoother.getNextValue() / 100.0f;
                        const auto wet = (channel & 1) != 0 ? g - delayed : g + delayed;
-                       return clampUnit (((1.0f - b) * g + b * wet) * outputGain (outputs.at (progress)));
+                       return clampUnit (((1.0f - b) * g + b * wet) * outputGain.gain<Maths> (outputs.at (progress)));
                    });
+}
+
+void SpreadModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void SpreadModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

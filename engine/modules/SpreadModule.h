@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/IirStage.h"
 #include "engine/LinearDelayLine.h"
 #include "engine/ModuleSupport.h"
@@ -25,6 +26,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting SpreadModule::*setting, float value) noexcept { this->*setting = value; }
@@ -41,6 +45,9 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     int rampSteps() const noexcept;
 
     float sampleRate = 44100.0f;

@@ -154,7 +154,7 @@ void TapeSimModule::run (const ModuleBlock& block) noexcept
                        const auto progress = frame.progress (slice);
                        const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
                        const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain (outputs.at (progress));
+                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
                        // At mix 0 the delay line is not fed and no phase moves.
                        if (isMixOff (m))

@@ -27,7 +27,7 @@ void TremoloModule::run (const ModuleBlock& block) noexcept
                        const auto progress = frame.progress (slice);
                        const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
                        const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain (outputs.at (progress));
+                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
                        // At mix 0 the phase stands still.
                        if (isMixOff (m))

@@ -36,7 +36,6 @@ void VibratoModule::forgetRateDependents() noexcept
     delayPhase = std::numeric_limits<float>::quiet_NaN();
 }
 
-template <typename Maths>
 float VibratoModule::delayFor (float phase, float depthPercent) noexcept
 {
     if (phase != delayPhase || depthPercent != delayDepth)
@@ -52,8 +51,7 @@ float VibratoModule::delayFor (float phase, float depthPercent) noexcept
     return delaySamples;
 }
 
-template <typename Maths>
-void VibratoModule::run (const ModuleBlock& block) noexcept
+void VibratoModule::process (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
@@ -72,7 +70,7 @@ void VibratoModule::run (const ModuleBlock& block) noexcept
                            return clampUnit (in * gainOut);
 
                        const auto lfoRate = std::clamp (rates.at (progress), 0.01f, 50.0f);
-                       const auto delay = delayFor<Maths> (lfoPhase, depths.at (progress));
+                       const auto delay = delayFor (lfoPhase, depths.at (progress));
 
                        const auto row = std::clamp (channel, 0, numRows - 1);
                        delayBuffer.getWritePointer (row)[writeIndex] = in;
@@ -110,14 +108,4 @@ void VibratoModule::run (const ModuleBlock& block) noexcept
                        // The output gain applies to the wet part only.
                        return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
                    });
-}
-
-void VibratoModule::process (const ModuleBlock& block) noexcept
-{
-    run<ProcessingMaths> (block);
-}
-
-void VibratoModule::processExactly (const ModuleBlock& block) noexcept
-{
-    run<ExactMaths> (block);
 }

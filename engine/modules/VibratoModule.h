@@ -17,9 +17,6 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;
-    // process with the maths library's functions in place of the faster forms that process
-    // takes: the reference that bounds their error.
-    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting VibratoModule::*setting, float value) noexcept { this->*setting = value; }
@@ -34,8 +31,6 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
-    template <typename Maths>
-    void run (const ModuleBlock& block) noexcept;
     // Channels 0 and 1 have a row each; higher channels share row 1.
     static constexpr int numRows = 2;
 
@@ -56,7 +51,6 @@ private:
     float delayDepth = 0.0f;                                       // depth of delaySamples
     float delaySamples = 0.0f;
 
-    template <typename Maths>
     float delayFor (float phase, float depthPercent) noexcept;
     void forgetRateDependents() noexcept;
 };

@@ -107,7 +107,8 @@ void VinylModule::generateNoise (float a, float& left, float& right) noexcept
     right += 0.25f * a * popRight + 0.15f * a * crackleEnvelope[1] * f + hissRight;
 }
 
-void VinylModule::process (const ModuleBlock& block) noexcept
+template <typename Maths>
+void VinylModule::run (const ModuleBlock& block) noexcept
 {
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const auto fadesTheCycle = followMode.load() != 0;
@@ -125,7 +126,7 @@ void VinylModule::process (const ModuleBlock& block) noexcept
                        const auto m = mixes.at (progress);
 
                        if (isMixOff (m))
-                           return clampUnit (dry * outputGain (outputs.at (progress)));
+                           return clampUnit (dry * outputGain.gain<Maths> (outputs.at (progress)));
 
                        const auto a = std::clamp (ages.at (progress) * 0.01f, 0.0f, 1.0f);
 
@@ -163,6 +164,17 @@ void VinylModule::process (const ModuleBlock& block) noexcept
                            u = edgeFade.applyInOut (u, p.slicePosition, p.stutterLength);
                        }
 
-                       return clampUnit ((dry + (m / 100.0f) * (u - dry)) * outputGain (outputs.at (progress)));
+                       return clampUnit ((dry + (m / 100.0f) * (u - dry)) *
+                                         outputGain.gain<Maths> (outputs.at (progress)));
                    });
+}
+
+void VinylModule::process (const ModuleBlock& block) noexcept
+{
+    run<ProcessingMaths> (block);
+}
+
+void VinylModule::processExactly (const ModuleBlock& block) noexcept
+{
+    run<ExactMaths> (block);
 }

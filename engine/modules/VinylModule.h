@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EdgeFade.h"
+#include "engine/FastMaths.h"
 #include "engine/IirStage.h"
 #include "engine/ModuleSupport.h"
 #include "engine/RandomSource.h"
@@ -38,6 +39,9 @@ public:
     // The index of each sample in the host's block tells the frames apart: the channels of one
     // frame share its noise.
     void process (const ModuleBlock& block) noexcept;
+    // process with the maths library's functions in place of the faster forms that process
+    // takes: the reference that bounds their error.
+    void processExactly (const ModuleBlock& block) noexcept;
 
     // The settings, from whichever thread changes a parameter.
     void set (Setting VinylModule::*setting, float value) noexcept { this->*setting = value; }
@@ -54,6 +58,9 @@ public:
     Setting output { 0.0f }, outputRange { 0.0f };
 
 private:
+    template <typename Maths>
+    void run (const ModuleBlock& block) noexcept;
+
     float sampleRate = 44100.0f;
     int numChannels = 2;
     EdgeFade edgeFade;
