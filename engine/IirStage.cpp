@@ -11,35 +11,26 @@ float inverseOf (float a0) noexcept
 }
 } // namespace
 
-void IirStage::setCoefficients (const std::array<float, 4>& c) noexcept
+IirStage::Normalised IirStage::Normalised::of (const std::array<float, 4>& c) noexcept
 {
     const auto a0Inverse = inverseOf (c[2]);
-    b0 = c[0] * a0Inverse;
-    b1 = c[1] * a0Inverse;
-    b2 = 0.0f;
-    a1 = c[3] * a0Inverse;
-    a2 = 0.0f;
+    return { c[0] * a0Inverse, c[1] * a0Inverse, 0.0f, c[3] * a0Inverse, 0.0f, 1 };
+}
 
-    // A change of order starts from a clear state, as the framework's filter does.
-    if (order != 1)
-        reset();
+IirStage::Normalised IirStage::Normalised::of (const std::array<float, 6>& c) noexcept
+{
+    const auto a0Inverse = inverseOf (c[3]);
+    return { c[0] * a0Inverse, c[1] * a0Inverse, c[2] * a0Inverse, c[4] * a0Inverse, c[5] * a0Inverse, 2 };
+}
 
-    order = 1;
+void IirStage::setCoefficients (const std::array<float, 4>& c) noexcept
+{
+    setCoefficients (Normalised::of (c));
 }
 
 void IirStage::setCoefficients (const std::array<float, 6>& c) noexcept
 {
-    const auto a0Inverse = inverseOf (c[3]);
-    b0 = c[0] * a0Inverse;
-    b1 = c[1] * a0Inverse;
-    b2 = c[2] * a0Inverse;
-    a1 = c[4] * a0Inverse;
-    a2 = c[5] * a0Inverse;
-
-    if (order != 2)
-        reset();
-
-    order = 2;
+    setCoefficients (Normalised::of (c));
 }
 
 double IirStage::getMagnitudeForFrequency (double frequency, double sampleRate) const noexcept

@@ -9,6 +9,35 @@
 class IirStage
 {
 public:
+    // A design divided through by its a0, with its order: what a stage runs on. Several stages
+    // tuned alike share one normalisation.
+    struct Normalised
+    {
+        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        int order = 1;
+
+        // b0, b1, a0, a1 as the first-order array makers return them.
+        static Normalised of (const std::array<float, 4>& firstOrder) noexcept;
+
+        // b0, b1, b2, a0, a1, a2 as the second-order array makers return them.
+        static Normalised of (const std::array<float, 6>& secondOrder) noexcept;
+    };
+
+    // A change of order starts from a clear state, as the framework's filter does.
+    void setCoefficients (const Normalised& design) noexcept
+    {
+        b0 = design.b0;
+        b1 = design.b1;
+        b2 = design.b2;
+        a1 = design.a1;
+        a2 = design.a2;
+
+        if (order != design.order)
+            reset();
+
+        order = design.order;
+    }
+
     // b0, b1, a0, a1 as the first-order array makers return them.
     void setCoefficients (const std::array<float, 4>& firstOrder) noexcept;
 

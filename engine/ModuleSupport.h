@@ -137,6 +137,71 @@ RIVETFALL_ALWAYS_INLINE void forEachSample (const ModuleBlock& block, Step&& ste
     }
 }
 
+// A sample part-way through a two-part step: either finished (value is the processed sample)
+// or waiting for the second part, which takes the rest.
+template <typename Rest>
+struct PartSample
+{
+    bool finished;
+    float value;
+    Rest rest;
+
+    static PartSample done (float processed) noexcept { return { true, processed, {} }; }
+    static PartSample pending (const Rest& what) noexcept { return { false, 0.0f, what }; }
+};
+
+// Runs a module's per-sample step in two parts over pieces of a block, frame by frame as
+// forEachSample does. first (sample, channel, frame, sampleIndex) does everything that carries
+// state from one sample to the next and returns a PartSample; second (rest) finishes a pending
+// sample from what first left it, touching no state. A piece's second parts run after all its
+// first parts: each sample's last steps (a shaper, the mix, the output gain) need nothing from
+// the samples after it, so the processor works on many of them at once instead of waiting for
+// each one before the next sample's state can move. The results are those of the one-part step.
+template <typename Rest, typename First, typename Second>
+RIVETFALL_ALWAYS_INLINE void forEachSampleInTwoParts (const ModuleBlock& block, First&& first, Second&& second)
+{
+    constexpr int pieceSamples = 64;
+    PartSample<Rest> parts[pieceSamples];
+
+    const auto numChannels = block.numChannels;
+    if (numChannels <= 0)
+        return;
+
+    const auto framesPerPiece = std::max (1, pieceSamples / numChannels);
+    const auto channelsPerFrame = std::min (numChannels, pieceSamples);
+
+    for (int start = 0; start < block.numSamples; start += framesPerPiece)
+    {
+        const auto end = std::min (block.numSamples, start + framesPerPiece);
+
+        // More channels than a piece holds (never in practice) fall back to the one-part order.
+        if (channelsPerFrame < numChannels)
+        {
+            for (int i = start; i < end; ++i)
+                for (int c = 0; c < numChannels; ++c)
+                {
+                    auto& sample = block.channels[c][i];
+                    const auto part = first (sample, block.firstChannel + c, block.frames[i], block.firstSample + i);
+                    sample = part.finished ? part.value : second (part.rest);
+                }
+            continue;
+        }
+
+        auto* part = parts;
+        for (int i = start; i < end; ++i)
+        {
+            const auto& frame = block.frames[i];
+            for (int c = 0; c < numChannels; ++c)
+                *part++ = first (block.channels[c][i], block.firstChannel + c, frame, block.firstSample + i);
+        }
+
+        part = parts;
+        for (int i = start; i < end; ++i)
+            for (int c = 0; c < numChannels; ++c, ++part)
+                block.channels[c][i] = part->finished ? part->value : second (part->rest);
+    }
+}
+
 // True when the module's settings follow the slice rather than the refresh cycle.
 inline bool followsSlice (int followMode, RefreshItemFollows sense) noexcept
 {

@@ -79,90 +79,102 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
         depths (depth, depthRange), rates (rate, rateRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       const auto progress = frame.progress (slice);
-                       const auto in = clampUnit (sample) * inputGain (inputs.at (progress));
-                       const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+    // What the second part needs: the smoothed voice sum, the gained input, the mix and the
+    // output gain.
+    struct Rest
+    {
+        float smoothed, in, mix, gainOut;
+    };
 
-                       // At mix 0 rings, phases and smoothing keep their state.
-                       if (isMixOff (m))
-                           return clampUnit (in * gainOut);
+    forEachSampleInTwoParts<Rest> (
+        block,
+        [&] (float sample, int channel, const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto in = clampUnit (sample) * inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
-                       const auto dep = depths.at (progress);
-                       const auto r = rates.at (progress);
-                       auto& channelVoices = voices[(size_t) std::clamp (channel, 0, 1)];
+            // At mix 0 rings, phases and smoothing keep their state.
+            if (isMixOff (m))
+                return PartSample<Rest>::done (clampUnit (in * gainOut));
 
-                       if (r != incrementRate)
-                       {
-                           // Every voice carries the sample rate prepare gave all of them.
-                           incrementRate = r;
-                           for (size_t k = 0; k < numVoices; ++k)
-                           {
-                               voiceRates[k] = std::clamp (voiceRateFactors[k] * r, 0.01f, 50.0f);
-                               voicePhaseIncrements[k] = phaseIncrementFor (voiceRates[k], channelVoices[k].sampleRate);
-                           }
-                       }
+            const auto dep = depths.at (progress);
+            const auto r = rates.at (progress);
+            auto& channelVoices = voices[(size_t) std::clamp (channel, 0, 1)];
 
-                       for (size_t k = 0; k < numVoices; ++k)
-                       {
-                           auto& voice = channelVoices[k];
-                           voice.rate = voiceRates[k];
-                           voice.phaseIncrement = voicePhaseIncrements[k];
-                       }
+            if (r != incrementRate)
+            {
+                // Every voice carries the sample rate prepare gave all of them.
+                incrementRate = r;
+                for (size_t k = 0; k < numVoices; ++k)
+                {
+                    voiceRates[k] = std::clamp (voiceRateFactors[k] * r, 0.01f, 50.0f);
+                    voicePhaseIncrements[k] = phaseIncrementFor (voiceRates[k], channelVoices[k].sampleRate);
+                }
+            }
 
-                       auto& ring = rings[(size_t) std::clamp (channel, 0, 1)];
-                       ring.buffer[(size_t) ring.writeIndex] = in;
-                       ring.writeIndex = (ring.writeIndex + 1) & ChorusRing::mask;
+            for (size_t k = 0; k < numVoices; ++k)
+            {
+                auto& voice = channelVoices[k];
+                voice.rate = voiceRates[k];
+                voice.phaseIncrement = voicePhaseIncrements[k];
+            }
 
-                       if (dep != swingDepth)
-                       {
-                           swingDepth = dep;
-                           swingSamples = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
-                       }
+            auto& ring = rings[(size_t) std::clamp (channel, 0, 1)];
+            ring.buffer[(size_t) ring.writeIndex] = in;
+            ring.writeIndex = (ring.writeIndex + 1) & ChorusRing::mask;
 
-                       const auto swing = swingSamples;
-                       auto sum = 0.0f;
-                       auto totalGain = 0.0f;
+            if (dep != swingDepth)
+            {
+                swingDepth = dep;
+                swingSamples = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
+            }
 
-                       for (size_t k = 0; k < numVoices; ++k)
-                       {
-                           auto& voice = channelVoices[k];
-                           const auto s = voiceSines[k](voice.phase, [] (float phase) { return std::sin (phase); });
+            const auto swing = swingSamples;
+            auto sum = 0.0f;
+            auto totalGain = 0.0f;
 
-                           voice.phase += voice.phaseIncrement;
-                           while (voice.phase >= twoPi)
-                               voice.phase -= twoPi;
+            for (size_t k = 0; k < numVoices; ++k)
+            {
+                auto& voice = channelVoices[k];
+                const auto s = voiceSines[k](voice.phase, [] (float phase) { return std::sin (phase); });
 
-                           // Read after writing: a delay of 1 returns the sample just written.
-                           const auto delay = std::clamp (voice.baseDelay + voice.offset + s * swing, 1.0f,
-                                                          static_cast<float> (ChorusRing::mask));
-                           auto read = static_cast<float> (ring.writeIndex) - delay;
-                           if (read < 0.0f)
-                               read += static_cast<float> (ChorusRing::size);
+                voice.phase += voice.phaseIncrement;
+                while (voice.phase >= twoPi)
+                    voice.phase -= twoPi;
 
-                           // read is not negative, so the truncation is its floor.
-                           const auto i = static_cast<int> (read);
-                           const auto frac = read - static_cast<float> (i);
-                           const auto tap = (1.0f - frac) * ring.buffer[(size_t) (i & ChorusRing::mask)] +
-                                            frac * ring.buffer[(size_t) ((i + 1) & ChorusRing::mask)];
+                // Read after writing: a delay of 1 returns the sample just written.
+                const auto delay = std::clamp (voice.baseDelay + voice.offset + s * swing, 1.0f,
+                                               static_cast<float> (ChorusRing::mask));
+                auto read = static_cast<float> (ring.writeIndex) - delay;
+                if (read < 0.0f)
+                    read += static_cast<float> (ChorusRing::size);
 
-                           sum += voice.gain * tap;
-                           totalGain += voice.gain;
-                       }
+                // read is not negative, so the truncation is its floor.
+                const auto i = static_cast<int> (read);
+                const auto frac = read - static_cast<float> (i);
+                const auto tap = (1.0f - frac) * ring.buffer[(size_t) (i & ChorusRing::mask)] +
+                                 frac * ring.buffer[(size_t) ((i + 1) & ChorusRing::mask)];
 
-                       const auto v = totalGain > 0.0f ? sum / totalGain : sum;
+                sum += voice.gain * tap;
+                totalGain += voice.gain;
+            }
 
-                       auto& smoother = smoothing[(size_t) std::clamp (channel, 0, 1)];
-                       smoother.state += (v - smoother.state) * smoother.coefficient;
+            const auto v = totalGain > 0.0f ? sum / totalGain : sum;
 
-                       const auto wet = Maths::tanh (1.3f * smoother.state) / 1.15f;
+            auto& smoother = smoothing[(size_t) std::clamp (channel, 0, 1)];
+            smoother.state += (v - smoother.state) * smoother.coefficient;
 
-                       // The output gain applies to the whole mixed result.
-                       return clampUnit ((in + (wet - in) * m / 100.0f) * gainOut);
-                   });
+            return PartSample<Rest>::pending ({ smoother.state, in, m, gainOut });
+        },
+        [] (const Rest& rest)
+        {
+            const auto wet = Maths::tanh (1.3f * rest.smoothed) / 1.15f;
+
+            // The output gain applies to the whole mixed result.
+            return clampUnit ((rest.in + (wet - rest.in) * rest.mix / 100.0f) * rest.gainOut);
+        });
 }
 
 void ChorusModule::process (const ModuleBlock& block) noexcept

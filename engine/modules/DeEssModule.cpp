@@ -7,38 +7,16 @@ namespace
 // The highest cut-off, as a share of the sample rate: just below half of it, and above every
 // frequency the setting reaches at rates from 22.05 kHz up.
 constexpr float highestCutoffShare = 0.49f;
-
-void tune (juce::dsp::LinkwitzRileyFilter<float>& filter, juce::dsp::LinkwitzRileyFilterType type,
-           float cutoff) noexcept
-{
-    filter.setType (type);
-    filter.setCutoffFrequency (cutoff);
-}
 } // namespace
 
 DeEssModule::DeEssModule()
 {
-    // The filters hold no channel until they are prepared; give both crossovers one, so a call
-    // before the preparation stays inside them.
-    const juce::dsp::ProcessSpec processSpec { sampleRate, 1, 1 };
-
+    // Both crossovers are tuned from construction, so a call before the preparation finds them
+    // valid.
     for (auto& crossover : crossovers)
     {
-        crossover.lowBand.prepare (processSpec);
-        crossover.highBand.prepare (processSpec);
-        tune (crossover.lowBand, juce::dsp::LinkwitzRileyFilterType::lowpass, freq);
-        tune (crossover.highBand, juce::dsp::LinkwitzRileyFilterType::highpass, freq);
-    }
-}
-
-void DeEssModule::reserve (const juce::dsp::ProcessSpec& processSpec)
-{
-    const auto crossoversInUse = std::min (processSpec.numChannels, static_cast<juce::uint32> (2));
-
-    for (juce::uint32 k = 0; k < crossoversInUse; ++k)
-    {
-        crossovers[k].lowBand.prepare (processSpec);
-        crossovers[k].highBand.prepare (processSpec);
+        crossover.bands.prepare (sampleRate);
+        crossover.bands.setCutoffFrequency (freq);
     }
 }
 
@@ -46,11 +24,11 @@ void DeEssModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 {
     sampleRate = static_cast<float> (processSpec.sampleRate);
     numChannels = static_cast<int> (std::min (processSpec.numChannels, static_cast<juce::uint32> (2)));
-    reserve (processSpec);
 
     for (int k = 0; k < numChannels; ++k)
     {
         auto& crossover = crossovers[(size_t) k];
+        crossover.bands.prepare (processSpec.sampleRate);
         crossover.frequencySmoother.reset (processSpec.sampleRate, 0.05);
         crossover.thresholdSmoother.reset (processSpec.sampleRate, 0.02);
         crossover.attackCoefficient = std::exp (-1.0f / (sampleRate * 0.0001f));
@@ -66,8 +44,7 @@ void DeEssModule::reset() noexcept
     for (int k = 0; k < numChannels; ++k)
     {
         auto& crossover = crossovers[(size_t) k];
-        crossover.lowBand.reset();
-        crossover.highBand.reset();
+        crossover.bands.reset();
         crossover.envelope = 0.0f;
         crossover.frequencySmoother.setCurrentAndTargetValue (freq);
         crossover.thresholdSmoother.setCurrentAndTargetValue (threshold);
@@ -82,17 +59,17 @@ void DeEssModule::setCrossoverFrequency (int crossover, float frequency) noexcep
     auto& x = crossovers[(size_t) crossover];
     const auto cutoff = std::min (frequency, sampleRate * highestCutoffShare);
 
-    // Retuning costs a tangent per filter; an unchanged cut-off leaves the filters as they are.
-    if (cutoff == x.lowBand.getCutoffFrequency() && cutoff == x.highBand.getCutoffFrequency())
-        return;
-
-    tune (x.lowBand, juce::dsp::LinkwitzRileyFilterType::lowpass, cutoff);
-    tune (x.highBand, juce::dsp::LinkwitzRileyFilterType::highpass, cutoff);
+    // Retuning costs a tangent, unless the other crossover has just been tuned to the same
+    // cut-off (both channels' smoothers move alike); an unchanged cut-off leaves the filters as
+    // they are.
+    if (cutoff != x.bands.getCutoffFrequency() &&
+        ! x.bands.tuneLike (crossovers[(size_t) (1 - crossover)].bands, cutoff))
+        x.bands.setCutoffFrequency (cutoff);
 }
 
 float DeEssModule::getCrossoverFrequency (int crossover) const noexcept
 {
-    return crossovers[(size_t) std::clamp (crossover, 0, 1)].lowBand.getCutoffFrequency();
+    return crossovers[(size_t) std::clamp (crossover, 0, 1)].bands.getCutoffFrequency();
 }
 
 template <typename Maths>
@@ -102,49 +79,63 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
         freqs (freq, freqRange), thresholds (threshold, thresholdRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       // Before the preparation no crossover is in use; crossover 0 is valid from construction.
-                       const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);
-                       auto& x = crossovers[(size_t) k];
+    // What the second part needs: the bands, the high band's level, the smoothed threshold, the
+    // gained input, the mix and the output gain.
+    struct Rest
+    {
+        float low, high, envelope, threshold, gained, mix, gainOut;
+    };
 
-                       const auto progress = frame.progress (slice);
-                       const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
-                       const auto m = mixes.at (progress);
+    forEachSampleInTwoParts<Rest> (
+        block,
+        [&] (float sample, int channel, const Frame& frame, int)
+        {
+            // Before the preparation no crossover is in use; crossover 0 is valid from construction.
+            const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);
+            auto& x = crossovers[(size_t) k];
 
-                       // Switched off, the filters, the follower and the smoothers keep their state.
-                       if (isMixOff (m))
-                           return clampUnit (g * outputGain.gain<Maths> (outputs.at (progress)));
+            const auto progress = frame.progress (slice);
+            const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
+            const auto m = mixes.at (progress);
 
-                       x.frequencySmoother.setTargetValue (freqs.at (progress));
-                       x.thresholdSmoother.setTargetValue (thresholds.at (progress));
-                       const auto fs = x.frequencySmoother.getNextValue();
-                       const auto ts = x.thresholdSmoother.getNextValue();
+            // Switched off, the filters, the follower and the smoothers keep their state.
+            if (isMixOff (m))
+                return PartSample<Rest>::done (clampUnit (g * outputGain.gain<Maths> (outputs.at (progress))));
 
-                       setCrossoverFrequency (k, fs);
+            x.frequencySmoother.setTargetValue (freqs.at (progress));
+            x.thresholdSmoother.setTargetValue (thresholds.at (progress));
+            const auto fs = x.frequencySmoother.getNextValue();
+            const auto ts = x.thresholdSmoother.getNextValue();
 
-                       const auto low = x.lowBand.processSample (0, g);
-                       const auto high = x.highBand.processSample (0, g);
+            setCrossoverFrequency (k, fs);
 
-                       const auto level = std::abs (high);
-                       const auto coefficient = level > x.envelope ? x.attackCoefficient : x.releaseCoefficient;
-                       x.envelope = (x.envelope - level) * coefficient + level;
+            float low, high;
+            x.bands.processSample (g, low, high);
 
-                       // The level's logarithm is the maths library's whatever the maths: a float in
-                       // decibels holds a level to a few units in the last place of its gain, so a
-                       // rounding's difference here would reach the output several times over.
-                       const auto envelopeDb =
-                           x.envelope > 0.0f ? std::max (20.0f * std::log10 (x.envelope), -100.0f) : -100.0f;
-                       const auto reductionDb = std::min ((ts - envelopeDb) * slope, 0.0f);
+            const auto level = std::abs (high);
+            const auto coefficient = level > x.envelope ? x.attackCoefficient : x.releaseCoefficient;
+            x.envelope = (x.envelope - level) * coefficient + level;
 
-                       // Never positive, so the high band is never raised. No reduction is a gain of exactly 1,
-                       // without the power.
-                       const auto r = reductionDb == 0.0f ? 1.0f : Maths::pow10 (reductionDb * 0.05f);
+            return PartSample<Rest>::pending (
+                { low, high, x.envelope, ts, g, m, outputGain.gain<Maths> (outputs.at (progress)) });
+        },
+        [this] (const Rest& rest)
+        {
+            // The level's logarithm is the maths library's whatever the maths: a float in decibels
+            // holds a level to a few units in the last place of its gain, so a rounding's
+            // difference here would reach the output several times over.
+            const auto envelopeDb =
+                rest.envelope > 0.0f ? std::max (20.0f * std::log10 (rest.envelope), -100.0f) : -100.0f;
+            const auto reductionDb = std::min ((rest.threshold - envelopeDb) * slope, 0.0f);
 
-                       return clampUnit (((r * high + low) * m * 0.01f + (1.0f - m * 0.01f) * g) *
-                                         outputGain.gain<Maths> (outputs.at (progress)));
-                   });
+            // Never positive, so the high band is never raised. No reduction is a gain of exactly 1,
+            // without the power.
+            const auto r = reductionDb == 0.0f ? 1.0f : Maths::pow10 (reductionDb * 0.05f);
+
+            const auto m = rest.mix;
+            return clampUnit (((r * rest.high + rest.low) * m * 0.01f + (1.0f - m * 0.01f) * rest.gained) *
+                              rest.gainOut);
+        });
 }
 
 void DeEssModule::process (const ModuleBlock& block) noexcept

@@ -7,13 +7,91 @@
 
 #include <array>
 
-// The band splitter of one channel: a Linkwitz-Riley low-pass/high-pass pair at the crossover
-// frequency, the level follower of the high band and the smoothed frequency and threshold.
-// Only channel 0 of each filter is used.
+// A Linkwitz-Riley low-pass/high-pass pair at one cut-off, computed as the framework's pair
+// (juce::dsp::LinkwitzRileyFilter, one of each type, on one channel) computes it, operation for
+// operation: the two filters see the same input through the same first section, so that
+// section runs once for both, and only the second sections are their own.
+class LinkwitzRileyPair
+{
+public:
+    // The rate the cut-off is a share of; clears the state.
+    void prepare (double newSampleRate) noexcept
+    {
+        sampleRate = newSampleRate;
+        update();
+        reset();
+    }
+
+    void reset() noexcept { s1 = s2 = lowS3 = lowS4 = highS3 = highS4 = 0.0f; }
+
+    void setCutoffFrequency (float frequency) noexcept
+    {
+        cutoffFrequency = frequency;
+        update();
+    }
+
+    float getCutoffFrequency() const noexcept { return cutoffFrequency; }
+
+    // Tunes to a cut-off by taking the coefficients of a pair already tuned to it at the same
+    // rate, without the tangent; false (and nothing changed) when the other pair is not.
+    bool tuneLike (const LinkwitzRileyPair& other, float frequency) noexcept
+    {
+        if (other.cutoffFrequency != frequency || other.sampleRate != sampleRate)
+            return false;
+
+        cutoffFrequency = frequency;
+        g = other.g;
+        R2 = other.R2;
+        h = other.h;
+        return true;
+    }
+
+    // The low-pass and the high-pass output for one input sample.
+    RIVETFALL_ALWAYS_INLINE void processSample (float x, float& low, float& high) noexcept
+    {
+        const auto gR2 = R2 + g;
+
+        const auto yH = (x - gR2 * s1 - s2) * h;
+        const auto yB = g * yH + s1;
+        s1 = g * yH + yB;
+        const auto yL = g * yB + s2;
+        s2 = g * yB + yL;
+
+        const auto lowH = (yL - gR2 * lowS3 - lowS4) * h;
+        const auto lowB = g * lowH + lowS3;
+        lowS3 = g * lowH + lowB;
+        const auto lowL = g * lowB + lowS4;
+        lowS4 = g * lowB + lowL;
+
+        const auto highH = (yH - gR2 * highS3 - highS4) * h;
+        const auto highB = g * highH + highS3;
+        highS3 = g * highH + highB;
+        const auto highL = g * highB + highS4;
+        highS4 = g * highB + highL;
+
+        low = lowL;
+        high = highH;
+    }
+
+private:
+    void update() noexcept
+    {
+        g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate));
+        R2 = static_cast<float> (std::sqrt (2.0));
+        h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
+    }
+
+    double sampleRate = 44100.0;
+    float cutoffFrequency = 2000.0f;
+    float g = 0.0f, R2 = 0.0f, h = 0.0f;
+    float s1 = 0.0f, s2 = 0.0f, lowS3 = 0.0f, lowS4 = 0.0f, highS3 = 0.0f, highS4 = 0.0f;
+};
+
+// The band splitter of one channel: the Linkwitz-Riley pair at the crossover frequency, the
+// level follower of the high band and the smoothed frequency and threshold.
 struct DeEssCrossover
 {
-    juce::dsp::LinkwitzRileyFilter<float> lowBand;
-    juce::dsp::LinkwitzRileyFilter<float> highBand;
+    LinkwitzRileyPair bands;
     float envelope = 0.0f;
     float attackCoefficient = 0.0f;  // 0.1 ms
     float releaseCoefficient = 0.0f; // 10 ms
@@ -32,9 +110,6 @@ public:
 
     DeEssModule();
 
-    // Sizes the crossovers' filter state for the specification; allocates only when it does not
-    // fit.
-    void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
     void process (const ModuleBlock& block) noexcept;

@@ -11,8 +11,9 @@ class PairedIirStage
 public:
     void setCoefficients (const std::array<float, 6>& coefficients) noexcept
     {
+        const auto design = IirStage::Normalised::of (coefficients);
         for (auto& stage : stages)
-            stage.setCoefficients (coefficients);
+            stage.setCoefficients (design);
     }
 
     // channel must be 0 or 1.

@@ -64,8 +64,7 @@ private:
     struct CascadeDesign
     {
         int layout = -1;
-        std::array<float, 6> resonant {}, butterworth {}, fixedQ {};
-        std::array<float, 4> firstOrder {};
+        IirStage::Normalised resonant, butterworth, fixedQ, firstOrder;
     };
 
     void clearFilterState() noexcept;
@@ -238,10 +237,13 @@ void PassFilterModule<kind>::updateFilters (float frequency, float resonance, in
     // both channels. The designs allocate nothing, so this may run on the audio thread.
     const auto newLayout = layout != design.layout;
     design.layout = layout;
-    design.butterworth = secondOrderDesign<kind> (tangent, butterworthResonance);
-    design.resonant = secondOrderDesign<kind> (tangent, r);
-    design.fixedQ = layout >= 2 ? secondOrderDesign<kind> (tangent, stageResonance) : design.butterworth;
-    design.firstOrder = layout == 1 || layout == 3 ? firstOrderDesign<kind> (tangent) : std::array<float, 4> {};
+    using Normalised = IirStage::Normalised;
+    design.butterworth = Normalised::of (secondOrderDesign<kind> (tangent, butterworthResonance));
+    design.resonant = Normalised::of (secondOrderDesign<kind> (tangent, r));
+    design.fixedQ =
+        layout >= 2 ? Normalised::of (secondOrderDesign<kind> (tangent, stageResonance)) : design.butterworth;
+    design.firstOrder = layout == 1 || layout == 3 ? Normalised::of (firstOrderDesign<kind> (tangent))
+                                                   : Normalised::of (std::array<float, 4> {});
 
     if (newLayout)
     {

@@ -379,3 +379,43 @@ TEST_F (CompTest, SearchFollowingEarlierSearchesEndsWhereAPlainSearchEnds)
         ASSERT_EQ (comp.getMakeupGain(), fresh.getMakeupGain());
     }
 }
+
+TEST_F (CompTest, EverySearchAcrossTheRangesEndsWhereAPlainSearchEnds)
+{
+    // Fresh searches over the whole threshold and ratio ranges, and the glides between them: the
+    // curvature each test of the search chooses by must be the one the plain single-precision
+    // test chooses by, however close its outcome.
+    const auto plainSearch = [] (float ratio, float thresholdDb)
+    {
+        const auto t = std::pow (10.0f, thresholdDb * 0.05f);
+        const auto k = std::pow (10.0f, (2.0f + thresholdDb) * 0.05f);
+        const auto slope = 1.0f / ratio;
+        float lo = 0.1f, hi = 10000.0f, h = 5.0f;
+
+        for (int step = 0; step < 15; ++step)
+        {
+            const auto s = h * k / (std::exp ((k - t) * h) * (t * h + 1.0f) - 1.0f);
+            (slope > s ? hi : lo) = h;
+            h = std::sqrt (hi * lo);
+        }
+        return h;
+    };
+
+    comp.prepare (specFor (48000.0));
+    juce::Random random (11);
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto thresholdDb = -60.0f * random.nextFloat();
+        const auto ratio = 1.0f + 19.0f * random.nextFloat();
+
+        CompModule fresh;
+        fresh.prepare (specFor (48000.0));
+        fresh.updateKnee (1.0f, ratio, thresholdDb);
+        comp.updateKnee (1.0f, ratio, thresholdDb);
+
+        const auto expected = plainSearch (ratio, thresholdDb);
+        ASSERT_EQ (fresh.getKneeCurvature(), expected) << "threshold " << thresholdDb << " ratio " << ratio;
+        ASSERT_EQ (comp.getKneeCurvature(), expected) << "threshold " << thresholdDb << " ratio " << ratio;
+    }
+}
