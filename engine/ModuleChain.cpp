@@ -110,9 +110,8 @@ void ModuleChain::resetActiveModules() noexcept
 }
 
 //==============================================================================
-void ModuleChain::processModules (const ModuleBlock& block) noexcept
+void ModuleChain::processModules (const ModuleBlock& block, juce::uint32 flags) noexcept
 {
-    const auto flags = activeModules.load (std::memory_order_relaxed);
     if (flags == 0)
         return;
 

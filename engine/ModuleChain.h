@@ -63,7 +63,12 @@ public:
     // next. Every module sees the same samples, channels and positions in the same order as
     // sample by sample through the chain, since no module reads another's state; running one
     // module's code over many samples at a time keeps it in the caches and the branch predictor.
-    void processModules (const ModuleBlock& block) noexcept;
+    // flags are the chain's active set as activeModuleFlags gave it for this piece, so that the
+    // piece's frames were recorded for the same modules that run over them.
+    void processModules (const ModuleBlock& block, juce::uint32 flags) noexcept;
+
+    // The modules that are on, one bit per module; 0 when none is.
+    juce::uint32 activeModuleFlags() const noexcept { return activeModules.load (std::memory_order_relaxed); }
 
     // Audio thread: the whole-block modules that are on, over the host's whole block, after
     // processModules has run over all of it.

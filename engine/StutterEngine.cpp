@@ -204,7 +204,8 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
     for (int start = 0; start < numSamples; start += pieceLength)
     {
         const auto length = std::min (pieceLength, numSamples - start);
-        advanceSlice (samples, channels, start, length);
+        const auto active = activeModuleFlags();
+        advanceSlice (samples, channels, start, length, active != 0);
 
         for (int ch = 0; ch < channels; ++ch)
             pieceChannels[(size_t) ch] = samples[ch] + start;
@@ -212,7 +213,7 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
         piece.channels = pieceChannels.data();
         piece.numSamples = length;
         piece.firstSample = start;
-        processModules (piece);
+        processModules (piece, active);
     }
 
     if (lastLatencySamples <= 0 && numSamples > 0)
@@ -226,7 +227,8 @@ void StutterEngine::process (juce::AudioBuffer<float>& block, float bpm, bool is
     processWholeBlock (wholeBlock);
 }
 
-void StutterEngine::advanceSlice (float* const* samples, int channels, int start, int length) noexcept
+void StutterEngine::advanceSlice (float* const* samples, int channels, int start, int length,
+                                  bool withProgress) noexcept
 {
     const auto capacity = captureBuffer.getNumSamples();
     auto* const* captured = captureBuffer.getArrayOfWritePointers();
@@ -274,7 +276,11 @@ void StutterEngine::advanceSlice (float* const* samples, int channels, int start
             samples[ch][i] = s;
         }
 
-        frames[(size_t) (i - start)] = Frame::at ({ position, stutterLength, refreshPosition, refreshLength });
+        const PeriodPositions positions { position, stutterLength, refreshPosition, refreshLength };
+        if (withProgress)
+            frames[(size_t) (i - start)] = Frame::at (positions);
+        else
+            frames[(size_t) (i - start)].positions = positions;
 
         // With no latency to compensate the display lines would hand back each value at once,
         // so then only the block's last value is stored (after the loop).

@@ -53,7 +53,9 @@ private:
     void restart() noexcept;
     void updateLatencyCompensation() noexcept;
     void updateDisplay (int slicePosition, int refreshPos) noexcept;
-    void advanceSlice (float* const* samples, int channels, int start, int length) noexcept;
+    // withProgress: record each frame's progress through its periods as well as its positions
+    // (only modules read the progress).
+    void advanceSlice (float* const* samples, int channels, int start, int length, bool withProgress) noexcept;
 
     RelaxedAtomic<float> displayStutterProgress { 0.0f };
     RelaxedAtomic<float> displayRefreshProgress { 0.0f };
