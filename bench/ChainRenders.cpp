@@ -6,6 +6,7 @@
 //
 // --write also stores every render as raw little-endian floats, channel after channel.
 
+#include "BenchSupport.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -17,21 +18,6 @@
 
 namespace
 {
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setTimeInSamples (position);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    juce::int64 position = 0;
-};
-
 struct Render
 {
     const char* name;

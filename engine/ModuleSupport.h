@@ -255,29 +255,6 @@ inline float dbToGain (float decibels) noexcept
     return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
 }
 
-// The last result of a function of one value, kept while the value repeats: a setting that
-// does not glide costs one comparison per sample instead of a power or a logarithm.
-template <float (*function) (float)>
-class Remembered
-{
-public:
-    float operator() (float input) noexcept
-    {
-        if (input != lastInput) // NaN never matches, so it is always recomputed
-        {
-            lastInput = input;
-            lastOutput = function (input);
-        }
-        return lastOutput;
-    }
-
-    void forget() noexcept { lastInput = std::numeric_limits<float>::quiet_NaN(); }
-
-private:
-    float lastInput = std::numeric_limits<float>::quiet_NaN();
-    float lastOutput = 0.0f;
-};
-
 // The last result of a function of one value, for functions chosen where the value is used (the
 // exact or the faster form of a sine, say): a value that repeats is not worked out again.
 class LastResult

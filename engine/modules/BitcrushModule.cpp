@@ -69,7 +69,7 @@ void BitcrushModule::process (const ModuleBlock& block) noexcept
                            }
                            else
                            {
-                               const auto step = quantisationStep (b);
+                               const auto step = quantisationStep (b, quantisationStepFor);
                                const auto dither = (random.nextFloat() - 0.5f) * step * 0.5f; // within ±step/4
                                heldSample[i] = clampUnit (std::round ((dither + dry) / step) * step);
                            }

@@ -48,5 +48,5 @@ private:
 
     // Kept while their inputs repeat, so a depth or gain that does not glide costs no power.
     modulesupport::GainCache inputGain, outputGain;
-    modulesupport::Remembered<quantisationStepFor> quantisationStep;
+    modulesupport::LastResult quantisationStep;
 };

@@ -154,7 +154,7 @@ void CompModule::run (const ModuleBlock& block) noexcept
         [&] (float sample, int channel, const Frame& frame, int)
         {
             const auto progress = frame.progress (slice);
-            const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
+            const auto g = inputGain (inputs.at (progress), fromDecibels) * clampUnit (sample);
             const auto m = mixes.at (progress);
 
             // Switched off, the follower and the smoother keep their state.

@@ -205,8 +205,7 @@ private:
     // floor of other modules: this module's gain settings never go below -24 dB.
     static float fromDecibels (float decibels) noexcept { return std::pow (10.0f, decibels * 0.05f); }
 
-    modulesupport::Remembered<fromDecibels> inputGain;
-    modulesupport::LastResult outputGain;
+    modulesupport::LastResult inputGain, outputGain;
 
     // The last argument and result of a function on a channel's gain path: a steady level
     // (silence, a settled gain) asks for the same value sample after sample. Arguments are

@@ -42,7 +42,7 @@ void LofiModule::run (const ModuleBlock& block) noexcept
 
                        const auto go = outputGain.gain<Maths> (outputs.at (progress));
                        const auto gi = inputGain (inputs.at (progress));
-                       const auto keep = keptFraction (degrades.at (progress));
+                       const auto keep = keptFraction (degrades.at (progress), keptFractionFor);
 
                        auto v = gi * sample;
 

@@ -49,5 +49,5 @@ private:
 
     // Kept while their inputs repeat, so a setting that does not glide costs no power or division.
     modulesupport::GainCache inputGain, outputGain;
-    modulesupport::Remembered<keptFractionFor> keptFraction;
+    modulesupport::LastResult keptFraction;
 };

@@ -77,7 +77,8 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
                        if (lfo.phase >= twoPi)
                            lfo.phase -= twoPi;
 
-                       const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) * depthFraction (dep);
+                       const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) *
+                                                     depthFraction (dep, depthFractionFor);
                        const auto a = std::clamp ((1.0f - w) / (w + 1.0f), -0.99f, 0.99f);
 
                        auto& channelStages = stages[c];

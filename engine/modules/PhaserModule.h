@@ -70,7 +70,7 @@ private:
     // Kept while their inputs repeat, so gains, depth and rate that do not glide cost no power
     // or division.
     modulesupport::GainCache inputGain, outputGain;
-    modulesupport::Remembered<depthFractionFor> depthFraction;
+    modulesupport::LastResult depthFraction;
     float incrementRate = std::numeric_limits<float>::quiet_NaN(); // glided rate of lfoRate
     float lfoRate = 1.0f;                                          // Hz, within 0.01..50
     float lfoPhaseIncrement = 0.0f;                                // radians per sample

@@ -339,27 +339,31 @@ TEST_F (CompTest, CurveSearchedOnlyWhenItsInputsChangeGivesTheSameOutput)
     }
 }
 
+namespace
+{
+// The plain 15-step geometric bisection for the knee's curvature, in single precision.
+float plainCurvatureSearch (float ratio, float thresholdDb)
+{
+    const auto t = std::pow (10.0f, thresholdDb * 0.05f);
+    const auto k = std::pow (10.0f, (2.0f + thresholdDb) * 0.05f);
+    const auto slope = 1.0f / ratio;
+    float lo = 0.1f, hi = 10000.0f, h = 5.0f;
+
+    for (int step = 0; step < 15; ++step)
+    {
+        const auto s = h * k / (std::exp ((k - t) * h) * (t * h + 1.0f) - 1.0f);
+        (slope > s ? hi : lo) = h;
+        h = std::sqrt (hi * lo);
+    }
+    return h;
+}
+} // namespace
+
 TEST_F (CompTest, SearchFollowingEarlierSearchesEndsWhereAPlainSearchEnds)
 {
     // The curvature search starts out along the previous search's path; small glides keep most
     // of it, jumps across the range keep little. Either way the result must be bit for bit that
     // of the plain 15-step geometric bisection, and the make-up that of a module searching once.
-    const auto plainSearch = [] (float ratio, float thresholdDb)
-    {
-        const auto t = std::pow (10.0f, thresholdDb * 0.05f);
-        const auto k = std::pow (10.0f, (2.0f + thresholdDb) * 0.05f);
-        const auto slope = 1.0f / ratio;
-        float lo = 0.1f, hi = 10000.0f, h = 5.0f;
-
-        for (int step = 0; step < 15; ++step)
-        {
-            const auto s = h * k / (std::exp ((k - t) * h) * (t * h + 1.0f) - 1.0f);
-            (slope > s ? hi : lo) = h;
-            h = std::sqrt (hi * lo);
-        }
-        return h;
-    };
-
     comp.prepare (specFor (48000.0));
     juce::Random random (3);
 
@@ -374,7 +378,7 @@ TEST_F (CompTest, SearchFollowingEarlierSearchesEndsWhereAPlainSearchEnds)
         fresh.updateKnee (1.0f, ratio, thresholdDb);
         comp.updateKnee (1.0f, ratio, thresholdDb);
 
-        ASSERT_EQ (comp.getKneeCurvature(), plainSearch (ratio, thresholdDb))
+        ASSERT_EQ (comp.getKneeCurvature(), plainCurvatureSearch (ratio, thresholdDb))
             << "threshold " << thresholdDb << " ratio " << ratio;
         ASSERT_EQ (comp.getMakeupGain(), fresh.getMakeupGain());
     }
@@ -385,22 +389,6 @@ TEST_F (CompTest, EverySearchAcrossTheRangesEndsWhereAPlainSearchEnds)
     // Fresh searches over the whole threshold and ratio ranges, and the glides between them: the
     // curvature each test of the search chooses by must be the one the plain single-precision
     // test chooses by, however close its outcome.
-    const auto plainSearch = [] (float ratio, float thresholdDb)
-    {
-        const auto t = std::pow (10.0f, thresholdDb * 0.05f);
-        const auto k = std::pow (10.0f, (2.0f + thresholdDb) * 0.05f);
-        const auto slope = 1.0f / ratio;
-        float lo = 0.1f, hi = 10000.0f, h = 5.0f;
-
-        for (int step = 0; step < 15; ++step)
-        {
-            const auto s = h * k / (std::exp ((k - t) * h) * (t * h + 1.0f) - 1.0f);
-            (slope > s ? hi : lo) = h;
-            h = std::sqrt (hi * lo);
-        }
-        return h;
-    };
-
     comp.prepare (specFor (48000.0));
     juce::Random random (11);
 
@@ -414,7 +402,7 @@ TEST_F (CompTest, EverySearchAcrossTheRangesEndsWhereAPlainSearchEnds)
         fresh.updateKnee (1.0f, ratio, thresholdDb);
         comp.updateKnee (1.0f, ratio, thresholdDb);
 
-        const auto expected = plainSearch (ratio, thresholdDb);
+        const auto expected = plainCurvatureSearch (ratio, thresholdDb);
         ASSERT_EQ (fresh.getKneeCurvature(), expected) << "threshold " << thresholdDb << " ratio " << ratio;
         ASSERT_EQ (comp.getKneeCurvature(), expected) << "threshold " << thresholdDb << " ratio " << ratio;
     }
