@@ -19,7 +19,11 @@ echo "== Sanitized build and tests"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DRIVETFALL_SANITIZE=ON -DRIVETFALL_BUILD_BENCH=OFF
 cmake --build "$root/build-sanitize"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+# intercept_tls_get_addr=0: this compiler's sanitizer runtime guesses the bounds of a loaded
+# module's thread-local block from a C library header it expects at a page offset; a small block
+# that the heap hands out at that offset gives it nonsense bounds, and the leak check at exit then
+# crashes reading them (seen with the hosted VST3 bundle). Leak checking itself stays on.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 xvfb-run -a ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"

@@ -129,8 +129,12 @@ TEST (SavedPresetFixture, KeepsThePresetFileForm)
 
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
     for (int i = 0; i < text.length(); ++i)
+    {
         if (text[i] == '\n')
+        {
             ASSERT_TRUE (i > 0 && text[i - 1] == '\r') << "line feed without carriage return at " << i;
+        }
+    }
 
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
