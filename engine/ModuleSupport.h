@@ -137,6 +137,44 @@ RIVETFALL_ALWAYS_INLINE void forEachSample (const ModuleBlock& block, Step&& ste
     }
 }
 
+// Runs a module's step over a block frame by frame, with what the channels of a frame share
+// worked out once: perFrame (frame, sampleIndex) returns the frame's shared values (the glide
+// values, the gains, whether the mix is off), and step (sample, channel, shared) returns the
+// processed sample. A stereo frame runs both channels' steps in one loop body, with the channel
+// numbers known to the compiler, so the two sides' independent recursions overlap instead of
+// waiting on each other. Each channel's operations keep their order, so the results are those
+// of forEachSample with the shared values computed for every channel.
+template <typename PerFrame, typename Step>
+RIVETFALL_ALWAYS_INLINE void forEachFrame (const ModuleBlock& block, PerFrame&& perFrame, Step&& step)
+{
+    if (block.numChannels == 2 && block.firstChannel == 0)
+    {
+        auto* const left = block.channels[0];
+        auto* const right = block.channels[1];
+
+        for (int i = 0; i < block.numSamples; ++i)
+        {
+            const auto shared = perFrame (block.frames[i], block.firstSample + i);
+            left[i] = step (left[i], 0, shared);
+            right[i] = step (right[i], 1, shared);
+        }
+        return;
+    }
+
+    if (block.numChannels <= 0)
+        return;
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto shared = perFrame (block.frames[i], block.firstSample + i);
+        for (int c = 0; c < block.numChannels; ++c)
+        {
+            auto& sample = block.channels[c][i];
+            sample = step (sample, block.firstChannel + c, shared);
+        }
+    }
+}
+
 // A sample part-way through a two-part step: either finished (value is the processed sample)
 // or waiting for the second part, which takes the rest.
 template <typename Rest>

@@ -240,70 +240,83 @@ void ReverbModule::run (const ModuleBlock& block) noexcept
     const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding();
     const auto dry = dryLevel.load();
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       const auto& p = frame.positions;
-                       const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
-                                                                    slice ? p.stutterLength : p.refreshLength)
-                                                      : 0.0f;
-                       const auto side = std::clamp (channel, 0, 1);
-                       const auto g = clampUnit (sample) * inputGain (inputs.at (progress));
-                       const auto m = mixes.at (progress);
+    // What both channels of a frame share: the gains and the mix.
+    struct Shared
+    {
+        float gainIn, mix, gainOut;
+        bool mixOff;
+    };
 
-                       // Switched off, the smoothers, the pre-delay and the network stand still.
-                       if (isMixOff (m))
-                           return clampUnit (g * outputGain.gain<Maths> (outputs.at (progress)));
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto& p = frame.positions;
+            const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
+                                                         slice ? p.stutterLength : p.refreshLength)
+                                           : 0.0f;
+            const auto m = mixes.at (progress);
+            return Shared { inputGain (inputs.at (progress)), m, outputGain.gain<Maths> (outputs.at (progress)),
+                            isMixOff (m) };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            const auto side = std::clamp (channel, 0, 1);
+            const auto g = clampUnit (sample) * shared.gainIn;
 
-                       // Cleared before the targets are read: a request made meanwhile is served next time.
-                       if (needsUpdate)
-                       {
-                           needsUpdate = false;
-                           updateTargets();
-                       }
+            // Switched off, the smoothers, the pre-delay and the network stand still.
+            if (shared.mixOff)
+                return clampUnit (g * shared.gainOut);
 
-                       roomSmoother.setTargetValue (roomTarget);
-                       dampSmoother.setTargetValue (dampTarget);
-                       preDelaySmoother.setTargetValue (preDelayTarget);
-                       const auto r = roomSmoother.getNextValue();
-                       const auto d = dampSmoother.getNextValue();
-                       const auto pd = preDelaySmoother.getNextValue();
+            // Cleared before the targets are read: a request made meanwhile is served next time.
+            if (needsUpdate)
+            {
+                needsUpdate = false;
+                updateTargets();
+            }
 
-                       if (std::abs (roomSize - r) > 0.001f || std::abs (damp - d) > 0.001f)
-                       {
-                           roomSize = r;
-                           damp = d;
-                           updateCombs();
-                       }
+            roomSmoother.setTargetValue (roomTarget);
+            dampSmoother.setTargetValue (dampTarget);
+            preDelaySmoother.setTargetValue (preDelayTarget);
+            const auto r = roomSmoother.getNextValue();
+            const auto d = dampSmoother.getNextValue();
+            const auto pd = preDelaySmoother.getNextValue();
 
-                       const auto delaySamples = static_cast<int> (pd * sampleRate / 1000.0f);
-                       if (delaySamples != preDelaySamples)
-                       {
-                           preDelaySamples = delaySamples;
-                           preDelayLine.setLength (delaySamples);
-                       }
+            if (std::abs (roomSize - r) > 0.001f || std::abs (damp - d) > 0.001f)
+            {
+                roomSize = r;
+                damp = d;
+                updateCombs();
+            }
 
-                       const auto v = preDelayLine.process (g) * inputScale;
+            const auto delaySamples = static_cast<int> (pd * sampleRate / 1000.0f);
+            if (delaySamples != preDelaySamples)
+            {
+                preDelaySamples = delaySamples;
+                preDelayLine.setLength (delaySamples);
+            }
 
-                       auto left = 0.0f;
-                       for (auto& comb : combs[0])
-                           left += comb.process (v);
+            const auto v = preDelayLine.process (g) * inputScale;
 
-                       auto right = 0.0f;
-                       for (auto& comb : combs[1])
-                           right += comb.process (v);
+            auto left = 0.0f;
+            for (auto& comb : combs[0])
+                left += comb.process (v);
 
-                       for (auto& allpass : allpasses[0])
-                           left = allpass.process (left);
+            auto right = 0.0f;
+            for (auto& comb : combs[1])
+                right += comb.process (v);
 
-                       for (auto& allpass : allpasses[1])
-                           right = allpass.process (right);
+            for (auto& allpass : allpasses[0])
+                left = allpass.process (left);
 
-                       const auto wet = (side == 0 ? left : right) * wetGain;
-                       const auto k = m * 0.01f;
-                       const auto result = k * (wet + g * dry) + (1.0f - k) * g;
-                       return clampUnit (result * outputGain.gain<Maths> (outputs.at (progress)));
-                   });
+            for (auto& allpass : allpasses[1])
+                right = allpass.process (right);
+
+            const auto wet = (side == 0 ? left : right) * wetGain;
+            const auto k = shared.mix * 0.01f;
+            const auto result = k * (wet + g * dry) + (1.0f - k) * g;
+            return clampUnit (result * shared.gainOut);
+        });
 }
 
 void ReverbModule::process (const ModuleBlock& block) noexcept
