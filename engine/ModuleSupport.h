@@ -240,6 +240,58 @@ RIVETFALL_ALWAYS_INLINE void forEachSampleInTwoParts (const ModuleBlock& block, 
     }
 }
 
+// forEachFrame with the step in two parts, as forEachSampleInTwoParts splits it: perFrame
+// (frame, sampleIndex) gives the frame's shared values, first (sample, channel, shared) returns a
+// PartSample and second (rest) finishes a pending one. Stereo blocks run in pieces, every first
+// part of a piece before its second parts; other channel counts finish each sample at once, which
+// gives the same results since second parts touch no state.
+template <typename Rest, typename PerFrame, typename First, typename Second>
+RIVETFALL_ALWAYS_INLINE void forEachFrameInTwoParts (const ModuleBlock& block, PerFrame&& perFrame, First&& first,
+                                                     Second&& second)
+{
+    if (block.numChannels == 2 && block.firstChannel == 0)
+    {
+        constexpr int pieceFrames = 32;
+        PartSample<Rest> lefts[pieceFrames], rights[pieceFrames];
+        auto* const left = block.channels[0];
+        auto* const right = block.channels[1];
+
+        for (int start = 0; start < block.numSamples; start += pieceFrames)
+        {
+            const auto count = std::min (pieceFrames, block.numSamples - start);
+
+            for (int j = 0; j < count; ++j)
+            {
+                const auto i = start + j;
+                const auto shared = perFrame (block.frames[i], block.firstSample + i);
+                lefts[j] = first (left[i], 0, shared);
+                rights[j] = first (right[i], 1, shared);
+            }
+
+            for (int j = 0; j < count; ++j)
+            {
+                left[start + j] = lefts[j].finished ? lefts[j].value : second (lefts[j].rest);
+                right[start + j] = rights[j].finished ? rights[j].value : second (rights[j].rest);
+            }
+        }
+        return;
+    }
+
+    if (block.numChannels <= 0)
+        return;
+
+    for (int i = 0; i < block.numSamples; ++i)
+    {
+        const auto shared = perFrame (block.frames[i], block.firstSample + i);
+        for (int c = 0; c < block.numChannels; ++c)
+        {
+            auto& sample = block.channels[c][i];
+            const auto part = first (sample, block.firstChannel + c, shared);
+            sample = part.finished ? part.value : second (part.rest);
+        }
+    }
+}
+
 // True when the module's settings follow the slice rather than the refresh cycle.
 inline bool followsSlice (int followMode, RefreshItemFollows sense) noexcept
 {

@@ -86,22 +86,28 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
         float smoothed, in, mix, gainOut;
     };
 
-    forEachSampleInTwoParts<Rest> (
+    // What both channels of a frame share: the gained input's gain, the mix, the output gain.
+    struct Shared
+    {
+        float gainIn, mix, gainOut;
+        bool mixOff;
+    };
+
+    forEachFrameInTwoParts<Rest> (
         block,
-        [&] (float sample, int channel, const Frame& frame, int)
+        [&] (const Frame& frame, int)
         {
             const auto progress = frame.progress (slice);
-            const auto in = clampUnit (sample) * inputGain (inputs.at (progress));
+            const auto gainIn = inputGain (inputs.at (progress));
             const auto m = mixes.at (progress);
             const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
             // At mix 0 rings, phases and smoothing keep their state.
             if (isMixOff (m))
-                return PartSample<Rest>::done (clampUnit (in * gainOut));
+                return Shared { gainIn, m, gainOut, true };
 
             const auto dep = depths.at (progress);
             const auto r = rates.at (progress);
-            auto& channelVoices = voices[(size_t) std::clamp (channel, 0, 1)];
 
             if (r != incrementRate)
             {
@@ -110,9 +116,28 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
                 for (size_t k = 0; k < numVoices; ++k)
                 {
                     voiceRates[k] = std::clamp (voiceRateFactors[k] * r, 0.01f, 50.0f);
-                    voicePhaseIncrements[k] = phaseIncrementFor (voiceRates[k], channelVoices[k].sampleRate);
+                    voicePhaseIncrements[k] = phaseIncrementFor (voiceRates[k], voices[0][k].sampleRate);
                 }
             }
+
+            if (dep != swingDepth)
+            {
+                swingDepth = dep;
+                swingSamples = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
+            }
+
+            return Shared { gainIn, m, gainOut, false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            const auto in = clampUnit (sample) * shared.gainIn;
+            const auto m = shared.mix;
+            const auto gainOut = shared.gainOut;
+
+            if (shared.mixOff)
+                return PartSample<Rest>::done (clampUnit (in * gainOut));
+
+            auto& channelVoices = voices[(size_t) std::clamp (channel, 0, 1)];
 
             for (size_t k = 0; k < numVoices; ++k)
             {
@@ -124,12 +149,6 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
             auto& ring = rings[(size_t) std::clamp (channel, 0, 1)];
             ring.buffer[(size_t) ring.writeIndex] = in;
             ring.writeIndex = (ring.writeIndex + 1) & ChorusRing::mask;
-
-            if (dep != swingDepth)
-            {
-                swingDepth = dep;
-                swingSamples = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
-            }
 
             const auto swing = swingSamples;
             auto sum = 0.0f;
