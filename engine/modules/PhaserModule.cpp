@@ -44,63 +44,80 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
         depths (depth, depthRange), rates (rate, rateRange);
     const auto numStages = std::min (static_cast<int> (order.load()), maximumStages);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       const auto progress = frame.progress (slice);
-                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
-                       const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+    // What both channels of a frame share: the gains, the mix and the sweep's depth.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, depth;
+        bool mixOff;
+    };
 
-                       // At mix 0 stages, LFOs and feedback keep their state.
-                       if (isMixOff (m))
-                           return clampUnit (in * gainOut);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto gainIn = inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
-                       const auto dep = depths.at (progress);
-                       const auto r = rates.at (progress);
-                       const auto c = (size_t) std::clamp (channel, 0, 1);
+            // At mix 0 stages, LFOs and feedback keep their state.
+            if (isMixOff (m))
+                return Shared { gainIn, m, gainOut, 0.0f, true };
 
-                       if (r != incrementRate)
-                       {
-                           // Both LFOs carry the sample rate prepare gave them.
-                           incrementRate = r;
-                           lfoRate = std::clamp (r, 0.01f, 50.0f);
-                           lfoPhaseIncrement = lfoRate * twoPi / lfos[c].sampleRate;
-                       }
+            const auto dep = depths.at (progress);
+            const auto r = rates.at (progress);
 
-                       auto& lfo = lfos[c];
-                       lfo.rate = lfoRate;
-                       lfo.phaseIncrement = lfoPhaseIncrement;
+            if (r != incrementRate)
+            {
+                // Both LFOs carry the sample rate prepare gave them.
+                incrementRate = r;
+                lfoRate = std::clamp (r, 0.01f, 50.0f);
+                lfoPhaseIncrement = lfoRate * twoPi / lfos[0].sampleRate;
+            }
 
-                       const auto s = std::sin (lfo.phase);
-                       lfo.phase += lfo.phaseIncrement;
-                       if (lfo.phase >= twoPi)
-                           lfo.phase -= twoPi;
+            return Shared { gainIn, m, gainOut, depthFraction (dep, depthFractionFor), false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            const auto in = shared.gainIn * clampUnit (sample);
 
-                       const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) *
-                                                     depthFraction (dep, depthFractionFor);
-                       const auto a = std::clamp ((1.0f - w) / (w + 1.0f), -0.99f, 0.99f);
+            if (shared.mixOff)
+                return clampUnit (in * shared.gainOut);
 
-                       auto& channelStages = stages[c];
-                       for (auto& stage : channelStages)
-                           stage.coefficient = a;
+            const auto c = (size_t) std::clamp (channel, 0, 1);
 
-                       // The feedback passes through tanh, which keeps the loop bounded.
-                       auto v = Maths::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
+            auto& lfo = lfos[c];
+            lfo.rate = lfoRate;
+            lfo.phaseIncrement = lfoPhaseIncrement;
 
-                       for (int n = 0; n < numStages; ++n)
-                       {
-                           auto& stage = channelStages[(size_t) n];
-                           const auto y = stage.state - stage.coefficient * v;
-                           stage.state = stage.coefficient * y + v;
-                           v = y;
-                       }
+            const auto s = std::sin (lfo.phase);
+            lfo.phase += lfo.phaseIncrement;
+            if (lfo.phase >= twoPi)
+                lfo.phase -= twoPi;
 
-                       feedbackState[c] = v;
+            const auto w = sweepLow + (sweepHigh - sweepLow) * ((s + 1.0f) * 0.5f) * shared.depth;
+            const auto a = std::clamp ((1.0f - w) / (w + 1.0f), -0.99f, 0.99f);
 
-                       // The dry signal stays at full level; the output gain applies to the whole result.
-                       return clampUnit ((in + v * m / 100.0f) * gainOut);
-                   });
+            auto& channelStages = stages[c];
+            for (auto& stage : channelStages)
+                stage.coefficient = a;
+
+            // The feedback passes through tanh, which keeps the loop bounded.
+            auto v = Maths::tanh ((feedbackState[c] * 0.7f + in) * 0.8f);
+
+            for (int n = 0; n < numStages; ++n)
+            {
+                auto& stage = channelStages[(size_t) n];
+                const auto y = stage.state - stage.coefficient * v;
+                stage.state = stage.coefficient * y + v;
+                v = y;
+            }
+
+            feedbackState[c] = v;
+
+            // The dry signal stays at full level; the output gain applies to the whole result.
+            return clampUnit ((in + v * shared.mix / 100.0f) * shared.gainOut);
+        });
 }
 
 void PhaserModule::process (const ModuleBlock& block) noexcept

@@ -144,60 +144,82 @@ void TapeSimModule::run (const ModuleBlock& block) noexcept
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange), wows (wow, wowRange),
         flutters (flutter, flutterRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       if (channel < 0 || channel >= numChannels)
-                           return sample;
+    // The wow and flutter phases move once per frame, with channel 0: a block without it leaves
+    // them still.
+    const auto movesPhases = block.firstChannel == 0 && block.numChannels > 0;
 
-                       const auto ch = (size_t) channel;
-                       const auto progress = frame.progress (slice);
-                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
-                       const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+    // What both channels of a frame share: the gains, the mix, the wobble settings and delay.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, wow, drive, delay;
+        bool mixOff;
+    };
 
-                       // At mix 0 the delay line is not fed and no phase moves.
-                       if (isMixOff (m))
-                           return clampUnit (in * gainOut);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto gainIn = inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
-                       const auto w = wows.at (progress);
-                       const auto f = flutters.at (progress);
+            // At mix 0 the delay line is not fed and no phase moves.
+            if (isMixOff (m))
+                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, 0.0f, true };
 
-                       auto t = lowPass[ch].processSample (highPass[ch].processSample (in));
+            const auto w = wows.at (progress);
+            const auto f = flutters.at (progress);
 
-                       // More wobble drives the tape harder; the divisor keeps the peak level in check.
-                       const auto u = (w + f) * 0.005f;
-                       if (u >= 0.001f)
-                           t = Maths::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
+            if (movesPhases)
+            {
+                wowPhase += wowIncrement;
+                if (wowPhase >= 1.0f)
+                    wowPhase -= 1.0f;
 
-                       if (channel == 0)
-                       {
-                           wowPhase += wowIncrement;
-                           if (wowPhase >= 1.0f)
-                               wowPhase -= 1.0f;
+                flutterPhase += flutterIncrement;
+                if (flutterPhase >= 1.0f)
+                    flutterPhase -= 1.0f;
+            }
 
-                           flutterPhase += flutterIncrement;
-                           if (flutterPhase >= 1.0f)
-                               flutterPhase -= 1.0f;
-                       }
+            return Shared { gainIn, m, gainOut, w, (w + f) * 0.005f, wobbleDelay<Maths> (w, f), false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            if (channel < 0 || channel >= numChannels)
+                return sample;
 
-                       const auto delayed = delayLines[ch].pushThenRead (t, wobbleDelay<Maths> (w, f));
+            const auto ch = (size_t) channel;
+            const auto in = shared.gainIn * clampUnit (sample);
 
-                       auto hiss = 0.0f;
-                       const auto h = w * 0.005f;
-                       if (h >= 0.001f)
-                       {
-                           hissPhase[ch] += h * 0.1f;
-                           if (hissPhase[ch] >= 1.0f)
-                               hissPhase[ch] -= 1.0f;
+            if (shared.mixOff)
+                return clampUnit (in * shared.gainOut);
 
-                           hiss = hissSine (hissPhase[ch], [] (float cycles) { return Maths::sin (twoPi * cycles); }) *
-                                  hissNoise.nextBipolar() * h * 0.1f;
-                       }
+            auto t = lowPass[ch].processSample (highPass[ch].processSample (in));
 
-                       // The output gain applies to the wet part only.
-                       return clampUnit (in + (gainOut * (delayed + hiss) - in) * m * 0.01f);
-                   });
+            // More wobble drives the tape harder; the divisor keeps the peak level in check.
+            const auto u = shared.drive;
+            if (u >= 0.001f)
+                t = Maths::tanh ((3.0f * u + 1.0f) * t) / (0.5f * u + 1.0f);
+
+            const auto delayed = delayLines[ch].pushThenRead (t, shared.delay);
+
+            auto hiss = 0.0f;
+            const auto w = shared.wow;
+            const auto h = w * 0.005f;
+            if (h >= 0.001f)
+            {
+                hissPhase[ch] += h * 0.1f;
+                if (hissPhase[ch] >= 1.0f)
+                    hissPhase[ch] -= 1.0f;
+
+                hiss = hissSine (hissPhase[ch], [] (float cycles) { return Maths::sin (twoPi * cycles); }) *
+                       hissNoise.nextBipolar() * h * 0.1f;
+            }
+
+            // The output gain applies to the wet part only.
+            return clampUnit (in + (shared.gainOut * (delayed + hiss) - in) * shared.mix * 0.01f);
+        });
 }
 
 void TapeSimModule::process (const ModuleBlock& block) noexcept
