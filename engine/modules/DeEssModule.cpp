@@ -86,24 +86,41 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
         float low, high, envelope, threshold, gained, mix, gainOut;
     };
 
-    forEachSampleInTwoParts<Rest> (
+    // What both channels of a frame share: the gains, the mix and the smoothers' targets.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, frequency, threshold;
+        bool mixOff;
+    };
+
+    forEachFrameInTwoParts<Rest> (
         block,
-        [&] (float sample, int channel, const Frame& frame, int)
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto gainIn = inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+
+            // Switched off, the filters, the follower and the smoothers keep their state.
+            if (isMixOff (m))
+                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, true };
+
+            return Shared { gainIn, m, gainOut, freqs.at (progress), thresholds.at (progress), false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
         {
             // Before the preparation no crossover is in use; crossover 0 is valid from construction.
             const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);
             auto& x = crossovers[(size_t) k];
 
-            const auto progress = frame.progress (slice);
-            const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
-            const auto m = mixes.at (progress);
+            const auto g = shared.gainIn * clampUnit (sample);
 
-            // Switched off, the filters, the follower and the smoothers keep their state.
-            if (isMixOff (m))
-                return PartSample<Rest>::done (clampUnit (g * outputGain.gain<Maths> (outputs.at (progress))));
+            if (shared.mixOff)
+                return PartSample<Rest>::done (clampUnit (g * shared.gainOut));
 
-            x.frequencySmoother.setTargetValue (freqs.at (progress));
-            x.thresholdSmoother.setTargetValue (thresholds.at (progress));
+            x.frequencySmoother.setTargetValue (shared.frequency);
+            x.thresholdSmoother.setTargetValue (shared.threshold);
             const auto fs = x.frequencySmoother.getNextValue();
             const auto ts = x.thresholdSmoother.getNextValue();
 
@@ -116,8 +133,7 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
             const auto coefficient = level > x.envelope ? x.attackCoefficient : x.releaseCoefficient;
             x.envelope = (x.envelope - level) * coefficient + level;
 
-            return PartSample<Rest>::pending (
-                { low, high, x.envelope, ts, g, m, outputGain.gain<Maths> (outputs.at (progress)) });
+            return PartSample<Rest>::pending ({ low, high, x.envelope, ts, g, shared.mix, shared.gainOut });
         },
         [this] (const Rest& rest)
         {

@@ -55,52 +55,72 @@ void DelayModule::run (const ModuleBlock& block) noexcept
     const auto crossing = pingPong.load() > 0.5f;
     const auto inputSide = pingPongDirection.load() > 0.5f ? 1 : 0;
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       if (channel < 0 || channel > 1)
-                           return sample;
+    // What both channels of a frame share: the gains, the mix, the feedback and the delay.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, feedback, delaySamples;
+        bool mixOff;
+    };
 
-                       const auto progress = frame.progress (slice);
-                       const auto g = inputGain (inputs.at (progress)) * clampUnit (sample);
-                       const auto m = mixes.at (progress);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto gainIn = inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
-                       // Switched off, the lines are not fed: echoes of earlier audio wait for the
-                       // mix to rise.
-                       if (isMixOff (m))
-                           return clampUnit (g * outputGain.gain<Maths> (outputs.at (progress)));
+            // Switched off, the lines are not fed: echoes of earlier audio wait for the mix to rise.
+            if (isMixOff (m))
+                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, true };
 
-                       const auto fb = feedbacks.at (progress);
-                       const auto delaySamples = std::max (times.at (progress) / 1000.0f * sampleRate, 1.0f);
+            return Shared { gainIn,
+                            m,
+                            gainOut,
+                            feedbacks.at (progress),
+                            std::max (times.at (progress) / 1000.0f * sampleRate, 1.0f),
+                            false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            if (channel < 0 || channel > 1)
+                return sample;
 
-                       // Each channel reads and writes only its own line, so only that line needs
-                       // the delay.
-                       auto& line = delayLines[(size_t) channel];
-                       if (delaySamples != lineDelays[(size_t) channel])
-                       {
-                           line.setDelay (delaySamples);
-                           lineDelays[(size_t) channel] = delaySamples;
-                       }
+            const auto g = shared.gainIn * clampUnit (sample);
 
-                       const auto echo = line.pop();
+            if (shared.mixOff)
+                return clampUnit (g * shared.gainOut);
 
-                       if (! crossing)
-                       {
-                           line.push (saturate<Maths> (echo * fb + g));
-                       }
-                       else
-                       {
-                           // Every echo crosses to the other side; the input enters on one side
-                           // only, and the other side's own input stays in the dry signal.
-                           const auto crossed = fb * feedbackState[(size_t) (1 - channel)];
-                           line.push (saturate<Maths> (channel == inputSide ? crossed + g : crossed));
-                           feedbackState[(size_t) channel] = echo;
-                       }
+            const auto fb = shared.feedback;
+            const auto delaySamples = shared.delaySamples;
 
-                       // The dry signal stays at full level; the output gain applies to the whole
-                       // result.
-                       return clampUnit ((g + echo * m * 0.01f) * outputGain.gain<Maths> (outputs.at (progress)));
-                   });
+            // Each channel reads and writes only its own line, so only that line needs the delay.
+            auto& line = delayLines[(size_t) channel];
+            if (delaySamples != lineDelays[(size_t) channel])
+            {
+                line.setDelay (delaySamples);
+                lineDelays[(size_t) channel] = delaySamples;
+            }
+
+            const auto echo = line.pop();
+
+            if (! crossing)
+            {
+                line.push (saturate<Maths> (echo * fb + g));
+            }
+            else
+            {
+                // Every echo crosses to the other side; the input enters on one side only, and
+                // the other side's own input stays in the dry signal.
+                const auto crossed = fb * feedbackState[(size_t) (1 - channel)];
+                line.push (saturate<Maths> (channel == inputSide ? crossed + g : crossed));
+                feedbackState[(size_t) channel] = echo;
+            }
+
+            // The dry signal stays at full level; the output gain applies to the whole result.
+            return clampUnit ((g + echo * shared.mix * 0.01f) * shared.gainOut);
+        });
 }
 
 void DelayModule::process (const ModuleBlock& block) noexcept

@@ -68,77 +68,95 @@ void FlangerModule::run (const ModuleBlock& block) noexcept
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
         depths (depth, depthRange), rates (rate, rateRange), feedbacks (feedback, feedbackRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       // A rate change from another thread lands here, before anything reads the LFOs.
-                       if (lfoRateUpdatePending.take())
-                           updateLfoRate();
+    // What both channels of a frame share: the gains, the mix, the depth and the feedback.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, depth, feedback;
+        bool mixOff;
+    };
 
-                       const auto progress = frame.progress (slice);
-                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
-                       const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            // A rate change from another thread lands here, before anything reads the LFOs.
+            if (lfoRateUpdatePending.take())
+                updateLfoRate();
 
-                       // At mix 0 rings, LFOs and feedback keep their state.
-                       if (isMixOff (m))
-                           return clampUnit (in * gainOut);
+            const auto progress = frame.progress (slice);
+            const auto gainIn = inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
-                       const auto dep = depths.at (progress);
-                       const auto r = rates.at (progress);
-                       const auto fb = feedbacks.at (progress);
-                       const auto c = (size_t) std::clamp (channel, 0, 1);
+            // At mix 0 rings, LFOs and feedback keep their state.
+            if (isMixOff (m))
+                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, true };
 
-                       if (r != incrementRate)
-                       {
-                           // Both LFOs carry the sample rate prepare gave them.
-                           incrementRate = r;
-                           lfoRate = std::clamp (r, minimumLfoRate, maximumLfoRate);
-                           lfoPhaseIncrement = lfoRate * twoPi / lfos[c].sampleRate;
-                       }
+            const auto dep = depths.at (progress);
+            const auto r = rates.at (progress);
+            const auto fb = feedbacks.at (progress);
 
-                       auto& lfo = lfos[c];
-                       lfo.rate = lfoRate;
-                       lfo.phaseIncrement = lfoPhaseIncrement;
+            if (r != incrementRate)
+            {
+                // Both LFOs carry the sample rate prepare gave them.
+                incrementRate = r;
+                lfoRate = std::clamp (r, minimumLfoRate, maximumLfoRate);
+                lfoPhaseIncrement = lfoRate * twoPi / lfos[0].sampleRate;
+            }
 
-                       const auto s = std::sin (lfo.phase);
-                       lfo.phase += lfo.phaseIncrement;
-                       if (lfo.phase >= twoPi)
-                           lfo.phase -= twoPi;
+            return Shared { gainIn, m, gainOut, dep, fb, false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            const auto in = shared.gainIn * clampUnit (sample);
 
-                       // Full depth sweeps 0.1 to 10 ms around the 5.05 ms centre.
-                       const auto delayMs = std::clamp (dep * 0.01f * 4.95f * s + 5.05f, 0.1f, 10.0f);
-                       const auto delaySamples = delayMs / 1000.0f * sampleRate;
+            if (shared.mixOff)
+                return clampUnit (in * shared.gainOut);
 
-                       // Clamping what enters the ring bounds the feedback loop.
-                       auto& ring = rings[c];
-                       ring.buffer[(size_t) ring.writeIndex] = clampUnit (fb * feedbackState[c] + in);
-                       ring.writeIndex = (ring.writeIndex + 1) & ringMask;
+            const auto c = (size_t) std::clamp (channel, 0, 1);
 
-                       // Read after writing: a delay of 1 returns the sample just written.
-                       const auto d = std::clamp (delaySamples, 1.0f, static_cast<float> (ringSize - 1));
-                       auto read = static_cast<float> (ring.writeIndex) - d;
-                       while (read < 0.0f)
-                           read += static_cast<float> (ringSize);
+            auto& lfo = lfos[c];
+            lfo.rate = lfoRate;
+            lfo.phaseIncrement = lfoPhaseIncrement;
 
-                       // A read just below the ring's end can round up to ringSize itself, hence the wrap of i;
-                       // indexes are never negative, so the mask wraps like a remainder.
-                       const auto whole = static_cast<int> (read);
-                       const auto frac = read - static_cast<float> (whole);
-                       const auto i = whole & ringMask;
-                       const auto tap =
-                           (1.0f - frac) * ring.buffer[(size_t) i] + frac * ring.buffer[(size_t) ((i + 1) & ringMask)];
+            const auto s = std::sin (lfo.phase);
+            lfo.phase += lfo.phaseIncrement;
+            if (lfo.phase >= twoPi)
+                lfo.phase -= twoPi;
 
-                       // Keeps DC out of the echo and the feedback path.
-                       auto& blocker = dcBlock[c];
-                       const auto y = tap - blocker.previousInput + dcBlockerPole * blocker.previousOutput;
-                       blocker.previousInput = tap;
-                       blocker.previousOutput = y;
-                       feedbackState[c] = y;
+            // Full depth sweeps 0.1 to 10 ms around the 5.05 ms centre.
+            const auto delayMs = std::clamp (shared.depth * 0.01f * 4.95f * s + 5.05f, 0.1f, 10.0f);
+            const auto delaySamples = delayMs / 1000.0f * sampleRate;
 
-                       // The dry signal stays at full level; the output gain applies to the whole result.
-                       return clampUnit ((in + y * m * 0.01f) * gainOut);
-                   });
+            // Clamping what enters the ring bounds the feedback loop.
+            auto& ring = rings[c];
+            ring.buffer[(size_t) ring.writeIndex] = clampUnit (shared.feedback * feedbackState[c] + in);
+            ring.writeIndex = (ring.writeIndex + 1) & ringMask;
+
+            // Read after writing: a delay of 1 returns the sample just written.
+            const auto d = std::clamp (delaySamples, 1.0f, static_cast<float> (ringSize - 1));
+            auto read = static_cast<float> (ring.writeIndex) - d;
+            while (read < 0.0f)
+                read += static_cast<float> (ringSize);
+
+            // A read just below the ring's end can round up to ringSize itself, hence the wrap of i;
+            // indexes are never negative, so the mask wraps like a remainder.
+            const auto whole = static_cast<int> (read);
+            const auto frac = read - static_cast<float> (whole);
+            const auto i = whole & ringMask;
+            const auto tap =
+                (1.0f - frac) * ring.buffer[(size_t) i] + frac * ring.buffer[(size_t) ((i + 1) & ringMask)];
+
+            // Keeps DC out of the echo and the feedback path.
+            auto& blocker = dcBlock[c];
+            const auto y = tap - blocker.previousInput + dcBlockerPole * blocker.previousOutput;
+            blocker.previousInput = tap;
+            blocker.previousOutput = y;
+            feedbackState[c] = y;
+
+            // The dry signal stays at full level; the output gain applies to the whole result.
+            return clampUnit ((in + y * shared.mix * 0.01f) * shared.gainOut);
+        });
 }
 
 void FlangerModule::process (const ModuleBlock& block) noexcept
