@@ -149,17 +149,26 @@ void CompModule::run (const ModuleBlock& block) noexcept
         releases (release, releaseRange);
     const auto storedThresholdDb = threshold.load();
 
-    forEachSample (
+    // What both channels of a frame share: the gains, the mix and the release; the curve is
+    // brought up to date once per frame.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, release;
+        bool mixOff;
+    };
+
+    forEachFrame (
         block,
-        [&] (float sample, int channel, const Frame& frame, int)
+        [&] (const Frame& frame, int)
         {
             const auto progress = frame.progress (slice);
-            const auto g = inputGain (inputs.at (progress), fromDecibels) * clampUnit (sample);
+            const auto gainIn = inputGain (inputs.at (progress), fromDecibels);
             const auto m = mixes.at (progress);
+            const auto gainOut = outputGain (outputs.at (progress), outputGainOf<Maths>);
 
             // Switched off, the follower and the smoother keep their state.
             if (m < 0.001f)
-                return clampUnit (outputGain (outputs.at (progress), outputGainOf<Maths>) * g);
+                return Shared { gainIn, m, gainOut, 0.0f, true };
 
             const auto thr = thresholds.at (progress);
             const auto r = ratios.at (progress);
@@ -183,6 +192,18 @@ void CompModule::run (const ModuleBlock& block) noexcept
             {
                 updateKnee (att, r, thr);
             }
+
+            return Shared { gainIn, m, gainOut, rel, false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            const auto g = shared.gainIn * clampUnit (sample);
+            const auto m = shared.mix;
+
+            if (shared.mixOff)
+                return clampUnit (shared.gainOut * g);
+
+            const auto rel = shared.release;
 
             // The gain the curve asks for, at most 1.
             const auto u = std::abs (g);
@@ -238,8 +259,7 @@ void CompModule::run (const ModuleBlock& block) noexcept
             const auto reduction =
                 recentReduction[i](smoothedLevel[i], [] (float x) { return Maths::sin (x * pi * 0.5f); });
             const auto share = m / 100.0f;
-            return clampUnit (outputGain (outputs.at (progress), outputGainOf<Maths>) *
-                              (reduction * share * makeupGain + (1.0f - share)) * g);
+            return clampUnit (shared.gainOut * (reduction * share * makeupGain + (1.0f - share)) * g);
         });
 }
 
