@@ -111,35 +111,44 @@ void DistortModule::run (const ModuleBlock& block) noexcept
     const auto gainIn = inputGains (input);
     const auto gainOut = outputGains (output);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       if (channel != 0 && channel != 1)
-                           return sample;
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto m = mixes.at (progress);
 
-                       const auto progress = frame.progress (slice);
-                       const auto m = mixes.at (progress);
+            // The tone filters and the shaping follow their glides while the mix is up.
+            if (! isMixOff (m))
+            {
+                const auto dr = drives.at (progress);
+                updateToneFilters (tones.at (progress));
 
-                       if (isMixOff (m))
-                           return sample;
+                if (! (dr == shapingDrive))
+                {
+                    shaping = DriveShaping (dr);
+                    shapingDrive = dr;
+                }
+            }
 
-                       const auto dr = drives.at (progress);
-                       updateToneFilters (tones.at (progress));
+            return m;
+        },
+        [&] (float sample, int channel, float m)
+        {
+            if (channel != 0 && channel != 1)
+                return sample;
 
-                       if (! (dr == shapingDrive))
-                       {
-                           shaping = DriveShaping (dr);
-                           shapingDrive = dr;
-                       }
+            if (isMixOff (m))
+                return sample;
 
-                       const auto v = shape<Maths> (highPass.processSample (channel, gainIn * sample), shaping);
-                       const auto filtered = lowPass.processSample (channel, peakFilter.processSample (channel, v));
+            const auto v = shape<Maths> (highPass.processSample (channel, gainIn * sample), shaping);
+            const auto filtered = lowPass.processSample (channel, peakFilter.processSample (channel, v));
 
-                       // The cubic shaper's linear weight, 1 - 0.3 w, compensates the drive.
-                       const auto driveCompensation = shaping.linearWeight;
-                       const auto wetShare = m * 0.01f;
-                       return driveCompensation * gainOut * filtered * wetShare + (1.0f - wetShare) * sample;
-                   });
+            // The cubic shaper's linear weight, 1 - 0.3 w, compensates the drive.
+            const auto driveCompensation = shaping.linearWeight;
+            const auto wetShare = m * 0.01f;
+            return driveCompensation * gainOut * filtered * wetShare + (1.0f - wetShare) * sample;
+        });
 }
 
 void DistortModule::process (const ModuleBlock& block) noexcept

@@ -81,35 +81,47 @@ void ExciteModule::run (const ModuleBlock& block) noexcept
         outputs (output, outputRange, exciterGlideTolerance), freqs (freq, freqRange, exciterGlideTolerance);
     const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding() || freqs.isGliding();
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       if (channel < 0 || channel >= numChannels)
-                           return sample;
+    // What both channels of a frame share: the gains, the mix and the cut-off.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, frequency;
+    };
 
-                       const auto& p = frame.positions;
-                       const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
-                                                                    slice ? p.stutterLength : p.refreshLength)
-                                                      : 0.0f;
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto& p = frame.positions;
+            const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
+                                                         slice ? p.stutterLength : p.refreshLength)
+                                           : 0.0f;
 
-                       const auto gi = inputs.at (progress);
-                       const auto m = mixes.at (progress);
-                       const auto go = outputs.at (progress);
-                       const auto f = freqs.at (progress);
+            const auto gi = inputs.at (progress);
+            const auto m = mixes.at (progress);
+            const auto go = outputs.at (progress);
+            const auto f = freqs.at (progress);
+            return Shared { inputGains (gi), m, outputGains.gain<Maths> (go), f };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            if (channel < 0 || channel >= numChannels)
+                return sample;
 
-                       const auto dry = inputGains (gi) * clampUnit (sample);
+            const auto m = shared.mix;
+            const auto f = shared.frequency;
+            const auto dry = shared.gainIn * clampUnit (sample);
 
-                       if (isMixOff (m))
-                           return clampUnit (dry * outputGains.gain<Maths> (go));
+            if (isMixOff (m))
+                return clampUnit (dry * shared.gainOut);
 
-                       updateHighPass (channel, f);
-                       const auto h = filters[static_cast<size_t> (channel)].processSample (dry);
+            updateHighPass (channel, f);
+            const auto h = filters[static_cast<size_t> (channel)].processSample (dry);
 
-                       // +16 dB into the saturator, so the harmonics reach full scale.
-                       const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
-                       const auto y = dry + 0.5f * (m / 100.0f) * Maths::tanh (2.0f * e);
-                       return clampUnit (y * outputGains.gain<Maths> (go));
-                   });
+            // +16 dB into the saturator, so the harmonics reach full scale.
+            const auto e = clampUnit (std::pow (10.0f, 0.8f) * h);
+            const auto y = dry + 0.5f * (m / 100.0f) * Maths::tanh (2.0f * e);
+            return clampUnit (y * shared.gainOut);
+        });
 }
 
 void ExciteModule::process (const ModuleBlock& block) noexcept

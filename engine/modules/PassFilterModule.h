@@ -291,51 +291,73 @@ void PassFilterModule<kind>::run (const ModuleBlock& block) noexcept
     const auto outputDb = output.load();
     const auto layout = passfilter::roundedLayout (slope);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       // Channels map onto the two cascades by their lowest bit.
-                       const auto chainIndex = static_cast<size_t> (channel & 1);
-                       auto& chain = filterChains[chainIndex];
+    // What both channels of a frame share: the gains, the mix and the ramps' targets.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, frequency, resonance;
+        bool mixOff;
+    };
 
-                       const auto progress = frame.progress (slice);
-                       const auto dry = clampUnit (sample) * inputGains (gainsGlide ? inputs.at (progress) : inputDb);
-                       const auto m = mixes.at (progress);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto gainIn = inputGains (gainsGlide ? inputs.at (progress) : inputDb);
+            const auto m = mixes.at (progress);
 
-                       // Off: the filters do not run and their state holds; the output gain is the
-                       // setting's own.
-                       if (isMixOff (m))
-                           return clampUnit (dry * outputGains.template gain<Maths> (outputDb));
+            // Off: the filters do not run and their state holds; the output gain is the setting's
+            // own.
+            if (isMixOff (m))
+                return Shared { gainIn, m, outputGains.template gain<Maths> (outputDb), 0.0f, 0.0f, true };
 
-                       freqRamp.setTargetValue (freqs.at (progress));
-                       qRamp.setTargetValue (resonances.at (progress));
-                       const auto f = freqRamp.getNextValue();
-                       const auto resonance = qRamp.getNextValue();
+            return Shared { gainIn,
+                            m,
+                            outputGains.template gain<Maths> (gainsGlide ? outputs.at (progress) : outputDb),
+                            freqs.at (progress),
+                            resonances.at (progress),
+                            false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            // Channels map onto the two cascades by their lowest bit.
+            const auto chainIndex = static_cast<size_t> (channel & 1);
+            auto& chain = filterChains[chainIndex];
 
-                       // The layout alone does not retune: only a move of the smoothed cut-off or
-                       // resonance does.
-                       if (std::abs (f - lastFreq) > passfilter::frequencyStep ||
-                           std::abs (resonance - lastQ) > passfilter::resonanceStep)
-                       {
-                           updateFilters (f, resonance, layout);
-                           lastFreq = f;
-                           lastQ = resonance;
-                       }
+            const auto dry = clampUnit (sample) * shared.gainIn;
+            const auto m = shared.mix;
 
-                       if (designPending[chainIndex])
-                       {
-                           applyDesign (chain);
-                           designPending[chainIndex] = false;
-                       }
+            if (shared.mixOff)
+                return clampUnit (dry * shared.gainOut);
 
-                       auto v = dry;
-                       for (auto& stage : chain)
-                           v = stage.processSample (v);
+            freqRamp.setTargetValue (shared.frequency);
+            qRamp.setTargetValue (shared.resonance);
+            const auto f = freqRamp.getNextValue();
+            const auto resonance = qRamp.getNextValue();
 
-                       const auto wet = passfilter::shape (v);
-                       return clampUnit (mixPercent (dry, wet, m) * outputGains.template gain<Maths> (
-                                                                        gainsGlide ? outputs.at (progress) : outputDb));
-                   });
+            // The layout alone does not retune: only a move of the smoothed cut-off or
+            // resonance does.
+            if (std::abs (f - lastFreq) > passfilter::frequencyStep ||
+                std::abs (resonance - lastQ) > passfilter::resonanceStep)
+            {
+                updateFilters (f, resonance, layout);
+                lastFreq = f;
+                lastQ = resonance;
+            }
+
+            if (designPending[chainIndex])
+            {
+                applyDesign (chain);
+                designPending[chainIndex] = false;
+            }
+
+            auto v = dry;
+            for (auto& stage : chain)
+                v = stage.processSample (v);
+
+            const auto wet = passfilter::shape (v);
+            return clampUnit (mixPercent (dry, wet, m) * shared.gainOut);
+        });
 }
 
 extern template class PassFilterModule<PassFilterKind::lowPass>;

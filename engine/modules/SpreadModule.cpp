@@ -90,37 +90,49 @@ void SpreadModule::run (const ModuleBlock& block) noexcept
     const Glide inputs (input, inputRange), widths (width, widthRange), mixes (mix, mixRange),
         outputs (output, outputRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       // No shortcut at mix 0: the mid signal keeps running through the filter and
-                       // the line, so a rising mix brings in audio that is already delayed.
-                       const auto progress = frame.progress (slice);
-                       const auto ig = inputGain (inputs.at (progress));
-                       widthSmoother.setTargetValue (widths.at (progress));
-                       mixSmoother.setTargetValue (mixes.at (progress));
+    // What both channels of a frame share: the gains and the smoothers' targets.
+    struct Shared
+    {
+        float gainIn, width, mix, gainOut;
+    };
 
-                       const auto side = (size_t) std::clamp (channel, 0, 1);
-                       const auto g = ig * clampUnit (sample);
-                       lastInput[side] = g;
-                       channelSeen[side] = 1;
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            return Shared { inputGain (inputs.at (progress)), widths.at (progress), mixes.at (progress),
+                            outputGain.gain<Maths> (outputs.at (progress)) };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            // No shortcut at mix 0: the mid signal keeps running through the filter and
+            // the line, so a rising mix brings in audio that is already delayed.
+            const auto ig = shared.gainIn;
+            widthSmoother.setTargetValue (shared.width);
+            mixSmoother.setTargetValue (shared.mix);
 
-                       // The average of the channels seen since the last reset; this call's channel
-                       // is one of them.
-                       const auto seen = static_cast<float> (channelSeen[0] + channelSeen[1]);
-                       const auto mid = highPass.processSample ((lastInput[0] + lastInput[1]) / seen);
+            const auto side = (size_t) std::clamp (channel, 0, 1);
+            const auto g = ig * clampUnit (sample);
+            lastInput[side] = g;
+            channelSeen[side] = 1;
 
-                       const auto delay = delayForWidth (widthSmoother.getNextValue());
-                       if (delay != delayLine.getDelay())
-                           delayLine.setDelay (delay);
+            // The average of the channels seen since the last reset; this call's channel
+            // is one of them.
+            const auto seen = static_cast<float> (channelSeen[0] + channelSeen[1]);
+            const auto mid = highPass.processSample ((lastInput[0] + lastInput[1]) / seen);
 
-                       delayLine.push (mid);
-                       const auto delayed = delayLine.pop();
+            const auto delay = delayForWidth (widthSmoother.getNextValue());
+            if (delay != delayLine.getDelay())
+                delayLine.setDelay (delay);
 
-                       const auto b = mixSmoother.getNextValue() / 100.0f;
-                       const auto wet = (channel & 1) != 0 ? g - delayed : g + delayed;
-                       return clampUnit (((1.0f - b) * g + b * wet) * outputGain.gain<Maths> (outputs.at (progress)));
-                   });
+            delayLine.push (mid);
+            const auto delayed = delayLine.pop();
+
+            const auto b = mixSmoother.getNextValue() / 100.0f;
+            const auto wet = (channel & 1) != 0 ? g - delayed : g + delayed;
+            return clampUnit (((1.0f - b) * g + b * wet) * shared.gainOut);
+        });
 }
 
 void SpreadModule::process (const ModuleBlock& block) noexcept

@@ -21,44 +21,66 @@ void TremoloModule::run (const ModuleBlock& block) noexcept
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
         depths (depth, depthRange), speeds (speed, speedRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       const auto progress = frame.progress (slice);
-                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
-                       const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+    // The tremolo's phase moves with channel 0: a block without it leaves the phase still.
+    const auto movesPhase = block.firstChannel == 0 && block.numChannels > 0;
 
-                       // At mix 0 the phase stands still.
-                       if (isMixOff (m))
-                           return clampUnit (in * gainOut);
+    // What both channels of a frame share: the gains, the mix and the tremolo's level.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, level;
+        bool mixOff;
+    };
 
-                       const auto d = depths.at (progress);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto gainIn = inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
-                       // Both channels of a frame use the phase that channel 0 has just advanced.
-                       if (channel == 0)
-                       {
-                           const auto lfoSpeed = speeds.at (progress);
-                           if (lfoSpeed != incrementSpeed)
-                           {
-                               incrementSpeed = lfoSpeed;
-                               phaseIncrement = lfoSpeed / sampleRate;
-                           }
+            // At mix 0 the phase stands still.
+            if (isMixOff (m))
+                return Shared { gainIn, m, gainOut, 0.0f, true };
 
-                           phase += phaseIncrement;
-                           if (phase >= 1.0f)
-                               phase -= 1.0f;
-                       }
+            const auto d = depths.at (progress);
 
-                       const auto k = std::clamp (d * 0.01f, 0.0f, 1.0f);
-                       const auto level =
-                           1.0f - k * 0.5f +
-                           k * lfoSine (phase, [] (float cycles) { return Maths::sin (twoPi * cycles); }) * 0.5f;
-                       const auto wet = level * in;
+            // Both channels of a frame use the phase that channel 0 has just advanced.
+            if (movesPhase)
+            {
+                const auto lfoSpeed = speeds.at (progress);
+                if (lfoSpeed != incrementSpeed)
+                {
+                    incrementSpeed = lfoSpeed;
+                    phaseIncrement = lfoSpeed / sampleRate;
+                }
 
-                       // The output gain applies to the wet part only.
-                       return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
-                   });
+                phase += phaseIncrement;
+                if (phase >= 1.0f)
+                    phase -= 1.0f;
+            }
+
+            const auto k = std::clamp (d * 0.01f, 0.0f, 1.0f);
+            const auto level =
+                1.0f - k * 0.5f + k * lfoSine (phase, [] (float cycles) { return Maths::sin (twoPi * cycles); }) * 0.5f;
+            return Shared { gainIn, m, gainOut, level, false };
+        },
+        [&] (float sample, int, const Shared& shared)
+        {
+            const auto in = shared.gainIn * clampUnit (sample);
+            const auto m = shared.mix;
+            const auto gainOut = shared.gainOut;
+
+            if (shared.mixOff)
+                return clampUnit (in * gainOut);
+
+            const auto level = shared.level;
+            const auto wet = level * in;
+
+            // The output gain applies to the wet part only.
+            return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
+        });
 }
 
 void TremoloModule::process (const ModuleBlock& block) noexcept

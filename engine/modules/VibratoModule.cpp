@@ -57,55 +57,75 @@ void VibratoModule::process (const ModuleBlock& block) noexcept
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange),
         rates (rate, rateRange), depths (depth, depthRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       const auto progress = frame.progress (slice);
-                       const auto in = inputGain (inputs.at (progress)) * clampUnit (sample);
-                       const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain (outputs.at (progress));
+    // What both channels of a frame share: the gains, the mix, the rate and the depth.
+    struct Shared
+    {
+        float gainIn, mix, gainOut, rate, depth;
+        bool mixOff;
+    };
 
-                       // At mix 0 the buffer is not written and the LFO stands still.
-                       if (isMixOff (m))
-                           return clampUnit (in * gainOut);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto gainIn = inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain (outputs.at (progress));
 
-                       const auto lfoRate = std::clamp (rates.at (progress), 0.01f, 50.0f);
-                       const auto delay = delayFor (lfoPhase, depths.at (progress));
+            // At mix 0 the buffer is not written and the LFO stands still.
+            if (isMixOff (m))
+                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, true };
 
-                       const auto row = std::clamp (channel, 0, numRows - 1);
-                       delayBuffer.getWritePointer (row)[writeIndex] = in;
+            return Shared { gainIn, m, gainOut, std::clamp (rates.at (progress), 0.01f, 50.0f), depths.at (progress),
+                            false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            const auto in = shared.gainIn * clampUnit (sample);
+            const auto m = shared.mix;
+            const auto gainOut = shared.gainOut;
 
-                       // Read after writing, so a delay of 0 returns the sample just written.
-                       auto read = static_cast<float> (writeIndex) - delay;
-                       if (read < 0.0f)
-                           read += static_cast<float> (bufferLength);
+            if (shared.mixOff)
+                return clampUnit (in * gainOut);
 
-                       // read lies in [0, bufferLength], so one subtraction wraps the index.
-                       const auto whole = static_cast<int> (read);
-                       const auto i0 = whole < bufferLength ? whole : whole - bufferLength;
-                       const auto i1 = i0 + 1 < bufferLength ? i0 + 1 : 0;
-                       const auto frac = std::clamp (read - static_cast<float> (whole), 0.0f, 1.0f);
-                       const auto* samples = delayBuffer.getReadPointer (row);
-                       const auto wet = (1.0f - frac) * samples[i0] + frac * samples[i1];
+            const auto lfoRate = shared.rate;
+            const auto delay = delayFor (lfoPhase, shared.depth);
 
-                       // Channel 0 moves the shared LFO and write slot; channel 1 of the same frame
-                       // follows it.
-                       if (channel == 0)
-                       {
-                           if (lfoRate != incrementRate)
-                           {
-                               incrementRate = lfoRate;
-                               phaseIncrement = lfoRate * twoPi / sampleRate;
-                           }
+            const auto row = std::clamp (channel, 0, numRows - 1);
+            delayBuffer.getWritePointer (row)[writeIndex] = in;
 
-                           lfoPhase += phaseIncrement;
-                           if (lfoPhase > twoPi)
-                               lfoPhase -= twoPi;
+            // Read after writing, so a delay of 0 returns the sample just written.
+            auto read = static_cast<float> (writeIndex) - delay;
+            if (read < 0.0f)
+                read += static_cast<float> (bufferLength);
 
-                           writeIndex = writeIndex + 1 < bufferLength ? writeIndex + 1 : 0;
-                       }
+            // read lies in [0, bufferLength], so one subtraction wraps the index.
+            const auto whole = static_cast<int> (read);
+            const auto i0 = whole < bufferLength ? whole : whole - bufferLength;
+            const auto i1 = i0 + 1 < bufferLength ? i0 + 1 : 0;
+            const auto frac = std::clamp (read - static_cast<float> (whole), 0.0f, 1.0f);
+            const auto* samples = delayBuffer.getReadPointer (row);
+            const auto wet = (1.0f - frac) * samples[i0] + frac * samples[i1];
 
-                       // The output gain applies to the wet part only.
-                       return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
-                   });
+            // Channel 0 moves the shared LFO and write slot; channel 1 of the same frame
+            // follows it.
+            if (channel == 0)
+            {
+                if (lfoRate != incrementRate)
+                {
+                    incrementRate = lfoRate;
+                    phaseIncrement = lfoRate * twoPi / sampleRate;
+                }
+
+                lfoPhase += phaseIncrement;
+                if (lfoPhase > twoPi)
+                    lfoPhase -= twoPi;
+
+                writeIndex = writeIndex + 1 < bufferLength ? writeIndex + 1 : 0;
+            }
+
+            // The output gain applies to the wet part only.
+            return clampUnit (in + (gainOut * wet - in) * m * 0.01f);
+        });
 }
