@@ -44,39 +44,51 @@ void BitcrushModule::process (const ModuleBlock& block) noexcept
     const auto gainIn = inputGain (input);
     const auto gainOut = outputGain (output);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       const auto dry = clampUnit (sample) * gainIn;
-                       const auto progress = frame.progress (slice);
-                       const auto m = mixes.at (progress);
+    // What both channels of a frame share: the mix and the bit depth.
+    struct Shared
+    {
+        float mix, bits;
+    };
 
-                       if (isMixOff (m))
-                           return clampUnit (dry * gainOut);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto m = mixes.at (progress);
+            return Shared { m, isMixOff (m) ? 0.0f : bits.at (progress) };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            const auto dry = clampUnit (sample) * gainIn;
+            const auto m = shared.mix;
 
-                       const auto b = bits.at (progress);
+            if (isMixOff (m))
+                return clampUnit (dry * gainOut);
 
-                       // Every channel from 1 up shares channel 1's state.
-                       const auto i = static_cast<size_t> (std::clamp (channel, 0, 1));
-                       const auto hold = holdLengthFor (b);
-                       holdFactor[i] = hold;
+            const auto b = shared.bits;
 
-                       if (sampleCounter[i] % static_cast<std::uint32_t> (hold) == 0)
-                       {
-                           if (b >= 16.0f)
-                           {
-                               heldSample[i] = dry;
-                           }
-                           else
-                           {
-                               const auto step = quantisationStep (b, quantisationStepFor);
-                               const auto dither = (random.nextFloat() - 0.5f) * step * 0.5f; // within ±step/4
-                               heldSample[i] = clampUnit (std::round ((dither + dry) / step) * step);
-                           }
-                       }
+            // Every channel from 1 up shares channel 1's state.
+            const auto i = static_cast<size_t> (std::clamp (channel, 0, 1));
+            const auto hold = holdLengthFor (b);
+            holdFactor[i] = hold;
 
-                       ++sampleCounter[i];
+            if (sampleCounter[i] % static_cast<std::uint32_t> (hold) == 0)
+            {
+                if (b >= 16.0f)
+                {
+                    heldSample[i] = dry;
+                }
+                else
+                {
+                    const auto step = quantisationStep (b, quantisationStepFor);
+                    const auto dither = (random.nextFloat() - 0.5f) * step * 0.5f; // within ±step/4
+                    heldSample[i] = clampUnit (std::round ((dither + dry) / step) * step);
+                }
+            }
 
-                       return clampUnit ((dry + (m / 100.0f) * (heldSample[i] - dry)) * gainOut);
-                   });
+            ++sampleCounter[i];
+
+            return clampUnit ((dry + (m / 100.0f) * (heldSample[i] - dry)) * gainOut);
+        });
 }

@@ -32,34 +32,56 @@ void FadeModule::run (const ModuleBlock& block) noexcept
         volumes (vol, volRange);
     const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding() || volumes.isGliding();
 
-    forEachSample (block,
-                   [&] (float sample, int, const Frame& frame, int)
-                   {
-                       const auto& p = frame.positions;
-                       if (p.stutterLength <= 0 || p.refreshLength <= 0)
-                           return sample;
+    // What both channels of a frame share: the positions, the gains, the mix and the volume.
+    struct Shared
+    {
+        const PeriodPositions* positions;
+        float gainIn, mix, gainOut, volumeGain;
+        bool mixOff;
+    };
 
-                       // Every glide of this module takes the progress shaped by the curve.
-                       const auto progress = anyGlide ? shaped<Maths> (frame.progress (slice), curveIndex) : 0.0f;
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            // Every glide of this module takes the progress shaped by the curve.
+            const auto progress = anyGlide ? shaped<Maths> (frame.progress (slice), curveIndex) : 0.0f;
 
-                       const auto dry = clampUnit (sample) * inputGain (inputs.at (progress));
-                       const auto m = mixes.at (progress);
-                       const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto gainIn = inputGain (inputs.at (progress));
+            const auto m = mixes.at (progress);
+            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
 
-                       if (isMixOff (m))
-                           return clampUnit (dry * gainOut);
+            if (isMixOff (m))
+                return Shared { &frame.positions, gainIn, m, gainOut, 0.0f, true };
 
-                       const auto v = volumes.at (progress);
-                       auto w = (v <= -60.1f ? 0.0f : volumeGain.gain<Maths> (v)) * dry;
+            const auto v = volumes.at (progress);
+            return Shared {
+                &frame.positions, gainIn, m, gainOut, v <= -60.1f ? 0.0f : volumeGain.gain<Maths> (v), false
+            };
+        },
+        [&] (float sample, int, const Shared& shared)
+        {
+            const auto& p = *shared.positions;
+            if (p.stutterLength <= 0 || p.refreshLength <= 0)
+                return sample;
 
-                       if (fadesTheCycle)
-                           w = edgeFade.applyOut (edgeFade.applyInOut (w, p.refreshPosition, p.refreshLength),
-                                                  p.refreshPosition, p.refreshLength);
-                       else
-                           w = edgeFade.applyInOut (w, p.slicePosition, p.stutterLength);
+            const auto dry = clampUnit (sample) * shared.gainIn;
+            const auto m = shared.mix;
+            const auto gainOut = shared.gainOut;
 
-                       return clampUnit (mixPercent (dry, w, m) * gainOut);
-                   });
+            if (shared.mixOff)
+                return clampUnit (dry * gainOut);
+
+            auto w = shared.volumeGain * dry;
+
+            if (fadesTheCycle)
+                w = edgeFade.applyOut (edgeFade.applyInOut (w, p.refreshPosition, p.refreshLength), p.refreshPosition,
+                                       p.refreshLength);
+            else
+                w = edgeFade.applyInOut (w, p.slicePosition, p.stutterLength);
+
+            return clampUnit (mixPercent (dry, w, m) * gainOut);
+        });
 }
 
 void FadeModule::process (const ModuleBlock& block) noexcept

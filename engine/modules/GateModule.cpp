@@ -98,39 +98,58 @@ void GateModule::run (const ModuleBlock& block) noexcept
     const Glide mixes (mix, mixRange), inputs (input, inputRange), thresholds (threshold, thresholdRange),
         attacks (attack, attackRange), releases (release, releaseRange), outputs (output, outputRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       // Only the two stereo channels have an envelope; an unsigned test rejects
-                       // negative ones too.
-                       if (static_cast<unsigned> (channel) > 1u)
-                           return sample;
+    // What both channels of a frame share: the mix and the gains.
+    struct Shared
+    {
+        float mix, gainIn, gainOut, threshold;
+        bool mixOff;
+    };
 
-                       const auto progress = frame.progress (slice);
-                       const auto m = mixes.at (progress);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto m = mixes.at (progress);
 
-                       // Off: the sample passes untouched and the envelope holds.
-                       if (isMixOff (m))
-                           return sample;
-                       const auto inputGain = inputGains (inputs.at (progress));
-                       const auto t = thresholds.at (progress);
-                       const auto a = attacks.at (progress);
-                       const auto r = releases.at (progress);
+            // Off: the sample passes untouched and the envelope holds.
+            if (isMixOff (m))
+                return Shared { m, 0.0f, 0.0f, 0.0f, true };
 
-                       if (a != coefficientAttackMs || r != coefficientReleaseMs)
-                           updateCoefficientsWith<Maths> (a, r);
+            const auto gainIn = inputGains (inputs.at (progress));
+            const auto t = thresholds.at (progress);
+            const auto a = attacks.at (progress);
+            const auto r = releases.at (progress);
 
-                       const auto s = inputGain * sample;
-                       const auto target = isAboveThreshold<Maths> (std::abs (s), t) ? 1.0f : 0.0f;
+            if (a != coefficientAttackMs || r != coefficientReleaseMs)
+                updateCoefficientsWith<Maths> (a, r);
 
-                       auto& env = envelope[static_cast<size_t> (channel)];
-                       const auto c = target > env ? attackCoefficient : releaseCoefficient;
-                       env = std::clamp ((env - target) * c + target, 0.0f, 1.0f);
+            return Shared { m, gainIn, outputGains.gain<Maths> (outputs.at (progress)), t, false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            // Only the two stereo channels have an envelope; an unsigned test rejects
+            // negative ones too.
+            if (static_cast<unsigned> (channel) > 1u)
+                return sample;
 
-                       const auto outputGain = outputGains.gain<Maths> (outputs.at (progress));
-                       const auto k = std::clamp (m, 0.0f, 100.0f) * 0.01f;
-                       return (1.0f - k) * sample + k * (s * env * outputGain);
-                   });
+            if (shared.mixOff)
+                return sample;
+
+            const auto m = shared.mix;
+            const auto inputGain = shared.gainIn;
+            const auto t = shared.threshold;
+            const auto s = inputGain * sample;
+            const auto target = isAboveThreshold<Maths> (std::abs (s), t) ? 1.0f : 0.0f;
+
+            auto& env = envelope[static_cast<size_t> (channel)];
+            const auto c = target > env ? attackCoefficient : releaseCoefficient;
+            env = std::clamp ((env - target) * c + target, 0.0f, 1.0f);
+
+            const auto outputGain = shared.gainOut;
+            const auto k = std::clamp (m, 0.0f, 100.0f) * 0.01f;
+            return (1.0f - k) * sample + k * (s * env * outputGain);
+        });
 }
 
 void GateModule::process (const ModuleBlock& block) noexcept

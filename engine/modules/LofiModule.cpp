@@ -28,45 +28,62 @@ void LofiModule::run (const ModuleBlock& block) noexcept
     const Glide mixes (mix, mixRange), outputs (output, outputRange), inputs (input, inputRange),
         degrades (degrade, degradeRange);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       if (channel < 0 || channel >= numChannels || sampleRate <= 0.0f)
-                           return sample;
+    // What both channels of a frame share: the mix, the gains and the kept fraction.
+    struct Shared
+    {
+        float mix, gainOut, gainIn, keep;
+        bool mixOff;
+    };
 
-                       const auto progress = frame.progress (slice);
-                       const auto m = mixes.at (progress);
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto m = mixes.at (progress);
 
-                       if (isMixOff (m))
-                           return sample;
+            if (isMixOff (m))
+                return Shared { m, 0.0f, 0.0f, 0.0f, true };
 
-                       const auto go = outputGain.gain<Maths> (outputs.at (progress));
-                       const auto gi = inputGain (inputs.at (progress));
-                       const auto keep = keptFraction (degrades.at (progress), keptFractionFor);
+            return Shared { m, outputGain.gain<Maths> (outputs.at (progress)), inputGain (inputs.at (progress)),
+                            keptFraction (degrades.at (progress), keptFractionFor), false };
+        },
+        [&] (float sample, int channel, const Shared& shared)
+        {
+            if (channel < 0 || channel >= numChannels || sampleRate <= 0.0f)
+                return sample;
 
-                       auto v = gi * sample;
+            if (shared.mixOff)
+                return sample;
 
-                       if (static_cast<double> (keep) < 0.99)
-                       {
-                           const auto i = static_cast<size_t> (channel);
+            const auto m = shared.mix;
+            const auto go = shared.gainOut;
+            const auto gi = shared.gainIn;
+            const auto keep = shared.keep;
 
-                           if (holdCounter[i] > 0)
-                           {
-                               --holdCounter[i];
-                           }
-                           else
-                           {
-                               // A value taken here is held for this sample and the next holdCounter samples.
-                               heldSample[i] = v;
-                               holdCounter[i] = std::max (1, static_cast<int> (1.0 / static_cast<double> (keep)));
-                           }
+            auto v = gi * sample;
 
-                           v = heldSample[i];
-                       }
+            if (static_cast<double> (keep) < 0.99)
+            {
+                const auto i = static_cast<size_t> (channel);
 
-                       const auto k = std::clamp (m / 100.0f, 0.0f, 1.0f);
-                       return ((1.0f - k) * sample + k * v) * go;
-                   });
+                if (holdCounter[i] > 0)
+                {
+                    --holdCounter[i];
+                }
+                else
+                {
+                    // A value taken here is held for this sample and the next holdCounter samples.
+                    heldSample[i] = v;
+                    holdCounter[i] = std::max (1, static_cast<int> (1.0 / static_cast<double> (keep)));
+                }
+
+                v = heldSample[i];
+            }
+
+            const auto k = std::clamp (m / 100.0f, 0.0f, 1.0f);
+            return ((1.0f - k) * sample + k * v) * go;
+        });
 }
 
 void LofiModule::process (const ModuleBlock& block) noexcept

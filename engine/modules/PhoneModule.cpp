@@ -43,26 +43,32 @@ void PhoneModule::process (const ModuleBlock& block) noexcept
     const auto gainIn = inputGains (input);
     const auto gainOut = outputGains (output);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       if (channel != 0 && channel != 1)
-                           return sample;
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto m = mixes.at (frame.progress (slice));
 
-                       const auto progress = frame.progress (slice);
-                       const auto m = mixes.at (progress);
+            // The filters follow the peak's glide while the mix is up.
+            if (! isMixOff (m))
+                updateFilters (peaks.at (frame.progress (slice)));
 
-                       if (isMixOff (m))
-                           return sample;
+            return m;
+        },
+        [&] (float sample, int channel, float m)
+        {
+            if (channel != 0 && channel != 1)
+                return sample;
 
-                       updateFilters (peaks.at (progress));
+            if (isMixOff (m))
+                return sample;
 
-                       // The input gain is not clamped first: a loud band may ring above full scale here.
-                       const auto s = gainIn * sample;
-                       const auto y = lowPass.processSample (
-                           channel, peakFilter.processSample (channel, highPass.processSample (channel, s)));
+            // The input gain is not clamped first: a loud band may ring above full scale here.
+            const auto s = gainIn * sample;
+            const auto y = lowPass.processSample (
+                channel, peakFilter.processSample (channel, highPass.processSample (channel, s)));
 
-                       const auto wetShare = m * 0.01f;
-                       return gainOut * y * wetShare + (1.0f - wetShare) * sample;
-                   });
+            const auto wetShare = m * 0.01f;
+            return gainOut * y * wetShare + (1.0f - wetShare) * sample;
+        });
 }

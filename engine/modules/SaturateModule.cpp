@@ -96,41 +96,49 @@ void SaturateModule::run (const ModuleBlock& block) noexcept
     const auto gainIn = inputGains (input);
     const auto gainOut = outputGains (output);
 
-    forEachSample (block,
-                   [&] (float sample, int channel, const Frame& frame, int)
-                   {
-                       if (channel != 0 && channel != 1)
-                           return sample;
+    forEachFrame (
+        block,
+        [&] (const Frame& frame, int)
+        {
+            const auto progress = frame.progress (slice);
+            const auto m = mixes.at (progress);
 
-                       const auto progress = frame.progress (slice);
-                       const auto m = mixes.at (progress);
+            // The tone filters and the shaping follow their glides while the mix is up.
+            if (! isMixOff (m))
+            {
+                const auto dr = drives.at (progress);
+                const auto wm = warmths.at (progress);
+                updateToneFilters (wm);
 
-                       if (isMixOff (m))
-                           return sample;
+                if (! (dr == shapingDrive && wm == shapingWarmth))
+                {
+                    shaping = Shaping (dr, wm);
+                    shapingDrive = dr;
+                    shapingWarmth = wm;
+                }
+            }
 
-                       const auto dr = drives.at (progress);
-                       const auto wm = warmths.at (progress);
-                       updateToneFilters (wm);
+            return m;
+        },
+        [&] (float sample, int channel, float m)
+        {
+            if (channel != 0 && channel != 1)
+                return sample;
 
-                       if (! (dr == shapingDrive && wm == shapingWarmth))
-                       {
-                           shaping = Shaping (dr, wm);
-                           shapingDrive = dr;
-                           shapingWarmth = wm;
-                       }
+            if (isMixOff (m))
+                return sample;
 
-                       const auto shaped =
-                           shape<Maths> (lowShelf.processSample (channel, gainIn * sample), shaping, channel);
-                       const auto e = highShelf.processSample (channel, shaped);
+            const auto shaped = shape<Maths> (lowShelf.processSample (channel, gainIn * sample), shaping, channel);
+            const auto e = highShelf.processSample (channel, shaped);
 
-                       // DC step: e[n] - 0.995 e[n-1].
-                       auto& previous = dcPrevious[static_cast<size_t> (channel)];
-                       const auto o = e - previous;
-                       previous = 0.995f * e;
+            // DC step: e[n] - 0.995 e[n-1].
+            auto& previous = dcPrevious[static_cast<size_t> (channel)];
+            const auto o = e - previous;
+            previous = 0.995f * e;
 
-                       const auto wetShare = m * 0.01f;
-                       return gainOut * shaping.makeUp * o * wetShare + (1.0f - wetShare) * sample;
-                   });
+            const auto wetShare = m * 0.01f;
+            return gainOut * shaping.makeUp * o * wetShare + (1.0f - wetShare) * sample;
+        });
 }
 
 void SaturateModule::process (const ModuleBlock& block) noexcept
