@@ -105,6 +105,15 @@ private:
 #define RIVETFALL_ALWAYS_INLINE inline __attribute__ ((always_inline))
 #endif
 
+// Marks the per-frame and per-channel lambdas a module hands to forEachFrame: the step appears
+// twice in the frame loop, and the compiler would otherwise call each copy out of line, which
+// hides the two channels' work from each other.
+#if defined(_MSC_VER)
+#define RIVETFALL_INLINE_STEP
+#else
+#define RIVETFALL_INLINE_STEP __attribute__ ((always_inline))
+#endif
+
 namespace modulesupport
 {
 constexpr float glideTolerance = 0.001f;

@@ -52,13 +52,13 @@ void BitcrushModule::process (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto m = mixes.at (progress);
             return Shared { m, isMixOff (m) ? 0.0f : bits.at (progress) };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto dry = clampUnit (sample) * gainIn;
             const auto m = shared.mix;

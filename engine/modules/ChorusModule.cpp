@@ -95,7 +95,7 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
 
     forEachFrameInTwoParts<Rest> (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGain (inputs.at (progress));
@@ -128,7 +128,7 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
 
             return Shared { gainIn, m, gainOut, false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto in = clampUnit (sample) * shared.gainIn;
             const auto m = shared.mix;
@@ -187,7 +187,7 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
 
             return PartSample<Rest>::pending ({ smoother.state, in, m, gainOut });
         },
-        [] (const Rest& rest)
+        [] (const Rest& rest) RIVETFALL_INLINE_STEP
         {
             const auto wet = Maths::tanh (1.3f * rest.smoothed) / 1.15f;
 

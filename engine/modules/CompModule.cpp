@@ -159,7 +159,7 @@ void CompModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGain (inputs.at (progress), fromDecibels);
@@ -195,7 +195,7 @@ void CompModule::run (const ModuleBlock& block) noexcept
 
             return Shared { gainIn, m, gainOut, rel, false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto g = shared.gainIn * clampUnit (sample);
             const auto m = shared.mix;

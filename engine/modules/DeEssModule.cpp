@@ -95,7 +95,7 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
 
     forEachFrameInTwoParts<Rest> (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGain (inputs.at (progress));
@@ -108,7 +108,7 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
 
             return Shared { gainIn, m, gainOut, freqs.at (progress), thresholds.at (progress), false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             // Before the preparation no crossover is in use; crossover 0 is valid from construction.
             const auto k = channel < 0 ? 0 : std::clamp (std::min (channel, numChannels - 1), 0, 1);
@@ -135,7 +135,7 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
 
             return PartSample<Rest>::pending ({ low, high, x.envelope, ts, g, shared.mix, shared.gainOut });
         },
-        [this] (const Rest& rest)
+        [this] (const Rest& rest) RIVETFALL_INLINE_STEP
         {
             // The level's logarithm is the maths library's whatever the maths: a float in decibels
             // holds a level to a few units in the last place of its gain, so a rounding's

@@ -64,7 +64,7 @@ void DelayModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGain (inputs.at (progress));
@@ -82,7 +82,7 @@ void DelayModule::run (const ModuleBlock& block) noexcept
                             std::max (times.at (progress) / 1000.0f * sampleRate, 1.0f),
                             false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             if (channel < 0 || channel > 1)
                 return sample;

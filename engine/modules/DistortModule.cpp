@@ -113,7 +113,7 @@ void DistortModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto m = mixes.at (progress);
@@ -133,7 +133,7 @@ void DistortModule::run (const ModuleBlock& block) noexcept
 
             return m;
         },
-        [&] (float sample, int channel, float m)
+        [&] (float sample, int channel, float m) RIVETFALL_INLINE_STEP
         {
             if (channel != 0 && channel != 1)
                 return sample;

@@ -89,7 +89,7 @@ void ExciteModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto& p = frame.positions;
             const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
@@ -102,7 +102,7 @@ void ExciteModule::run (const ModuleBlock& block) noexcept
             const auto f = freqs.at (progress);
             return Shared { inputGains (gi), m, outputGains.gain<Maths> (go), f };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             if (channel < 0 || channel >= numChannels)
                 return sample;

@@ -42,7 +42,7 @@ void FadeModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             // Every glide of this module takes the progress shaped by the curve.
             const auto progress = anyGlide ? shaped<Maths> (frame.progress (slice), curveIndex) : 0.0f;
@@ -59,7 +59,7 @@ void FadeModule::run (const ModuleBlock& block) noexcept
                 &frame.positions, gainIn, m, gainOut, v <= -60.1f ? 0.0f : volumeGain.gain<Maths> (v), false
             };
         },
-        [&] (float sample, int, const Shared& shared)
+        [&] (float sample, int, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto& p = *shared.positions;
             if (p.stutterLength <= 0 || p.refreshLength <= 0)

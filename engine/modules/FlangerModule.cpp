@@ -77,7 +77,7 @@ void FlangerModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             // A rate change from another thread lands here, before anything reads the LFOs.
             if (lfoRateUpdatePending.take())
@@ -106,7 +106,7 @@ void FlangerModule::run (const ModuleBlock& block) noexcept
 
             return Shared { gainIn, m, gainOut, dep, fb, false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto in = shared.gainIn * clampUnit (sample);
 

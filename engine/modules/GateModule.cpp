@@ -107,7 +107,7 @@ void GateModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto m = mixes.at (progress);
@@ -126,7 +126,7 @@ void GateModule::run (const ModuleBlock& block) noexcept
 
             return Shared { m, gainIn, outputGains.gain<Maths> (outputs.at (progress)), t, false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             // Only the two stereo channels have an envelope; an unsigned test rejects
             // negative ones too.

@@ -37,7 +37,7 @@ void LofiModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto m = mixes.at (progress);
@@ -48,7 +48,7 @@ void LofiModule::run (const ModuleBlock& block) noexcept
             return Shared { m, outputGain.gain<Maths> (outputs.at (progress)), inputGain (inputs.at (progress)),
                             keptFraction (degrades.at (progress), keptFractionFor), false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             if (channel < 0 || channel >= numChannels || sampleRate <= 0.0f)
                 return sample;

@@ -300,7 +300,7 @@ void PassFilterModule<kind>::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGains (gainsGlide ? inputs.at (progress) : inputDb);
@@ -318,7 +318,7 @@ void PassFilterModule<kind>::run (const ModuleBlock& block) noexcept
                             resonances.at (progress),
                             false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             // Channels map onto the two cascades by their lowest bit.
             const auto chainIndex = static_cast<size_t> (channel & 1);

@@ -53,7 +53,7 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGain (inputs.at (progress));
@@ -77,7 +77,7 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
 
             return Shared { gainIn, m, gainOut, depthFraction (dep, depthFractionFor), false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto in = shared.gainIn * clampUnit (sample);
 

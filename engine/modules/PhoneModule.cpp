@@ -45,7 +45,7 @@ void PhoneModule::process (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto m = mixes.at (frame.progress (slice));
 
@@ -55,7 +55,7 @@ void PhoneModule::process (const ModuleBlock& block) noexcept
 
             return m;
         },
-        [&] (float sample, int channel, float m)
+        [&] (float sample, int channel, float m) RIVETFALL_INLINE_STEP
         {
             if (channel != 0 && channel != 1)
                 return sample;

@@ -249,7 +249,7 @@ void ReverbModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto& p = frame.positions;
             const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
@@ -259,7 +259,7 @@ void ReverbModule::run (const ModuleBlock& block) noexcept
             return Shared { inputGain (inputs.at (progress)), m, outputGain.gain<Maths> (outputs.at (progress)),
                             isMixOff (m) };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto side = std::clamp (channel, 0, 1);
             const auto g = clampUnit (sample) * shared.gainIn;

@@ -98,7 +98,7 @@ void SaturateModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto m = mixes.at (progress);
@@ -120,7 +120,7 @@ void SaturateModule::run (const ModuleBlock& block) noexcept
 
             return m;
         },
-        [&] (float sample, int channel, float m)
+        [&] (float sample, int channel, float m) RIVETFALL_INLINE_STEP
         {
             if (channel != 0 && channel != 1)
                 return sample;

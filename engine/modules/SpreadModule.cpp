@@ -98,13 +98,13 @@ void SpreadModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             return Shared { inputGain (inputs.at (progress)), widths.at (progress), mixes.at (progress),
                             outputGain.gain<Maths> (outputs.at (progress)) };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             // No shortcut at mix 0: the mid signal keeps running through the filter and
             // the line, so a rising mix brings in audio that is already delayed.

@@ -157,7 +157,7 @@ void TapeSimModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGain (inputs.at (progress));
@@ -184,7 +184,7 @@ void TapeSimModule::run (const ModuleBlock& block) noexcept
 
             return Shared { gainIn, m, gainOut, w, (w + f) * 0.005f, wobbleDelay<Maths> (w, f), false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             if (channel < 0 || channel >= numChannels)
                 return sample;

@@ -33,7 +33,7 @@ void TremoloModule::run (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGain (inputs.at (progress));
@@ -66,7 +66,7 @@ void TremoloModule::run (const ModuleBlock& block) noexcept
                 1.0f - k * 0.5f + k * lfoSine (phase, [] (float cycles) { return Maths::sin (twoPi * cycles); }) * 0.5f;
             return Shared { gainIn, m, gainOut, level, false };
         },
-        [&] (float sample, int, const Shared& shared)
+        [&] (float sample, int, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto in = shared.gainIn * clampUnit (sample);
             const auto m = shared.mix;

@@ -66,7 +66,7 @@ void VibratoModule::process (const ModuleBlock& block) noexcept
 
     forEachFrame (
         block,
-        [&] (const Frame& frame, int)
+        [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
             const auto gainIn = inputGain (inputs.at (progress));
@@ -80,7 +80,7 @@ void VibratoModule::process (const ModuleBlock& block) noexcept
             return Shared { gainIn, m, gainOut, std::clamp (rates.at (progress), 0.01f, 50.0f), depths.at (progress),
                             false };
         },
-        [&] (float sample, int channel, const Shared& shared)
+        [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
             const auto in = shared.gainIn * clampUnit (sample);
             const auto m = shared.mix;
