@@ -222,6 +222,13 @@ public:
 
     float operator() (float decibels) noexcept { return gain<ExactMaths> (decibels); }
 
+    // gain<Maths> as a function of the decibels alone, for frameLevels.
+    template <typename Maths>
+    RIVETFALL_ALWAYS_INLINE auto by() noexcept
+    {
+        return [this] (float decibels) RIVETFALL_INLINE_STEP { return gain<Maths> (decibels); };
+    }
+
     void forget() noexcept { last.forget(); }
 
 private:

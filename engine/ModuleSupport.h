@@ -393,6 +393,27 @@ inline bool isMixOff (float mix) noexcept
     return std::abs (mix) < mixTolerance;
 }
 
+// The levels a module's frame starts from: the input gain, the mix in percent, the output gain
+// and whether the mix is off. A module's per-frame values extend it with their own.
+struct FrameLevels
+{
+    float gainIn, mix, gainOut;
+    bool mixOff;
+};
+
+// The frame's levels at a progress of the followed period. inputGain and outputGain turn the
+// input and output decibels into gains, so each module keeps its own caches and maths.
+template <typename InputGain, typename OutputGain>
+RIVETFALL_ALWAYS_INLINE FrameLevels frameLevels (float progress, const Glide& inputs, const Glide& mixes,
+                                                 const Glide& outputs, InputGain&& inputGain,
+                                                 OutputGain&& outputGain) noexcept
+{
+    const auto gainIn = inputGain (inputs.at (progress));
+    const auto mix = mixes.at (progress);
+    const auto gainOut = outputGain (outputs.at (progress));
+    return { gainIn, mix, gainOut, isMixOff (mix) };
+}
+
 // tanh of a float, correctly rounded: e^2x in double precision leaves the quotient dozens of
 // bits to spare, and it costs a third of the C library's float tanh, which the shapers and
 // feedback loops would otherwise call on every sample. Below 2^-12 tanh x differs from x by

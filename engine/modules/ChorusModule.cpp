@@ -87,24 +87,18 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
     };
 
     // What both channels of a frame share: the gained input's gain, the mix, the output gain.
-    struct Shared
-    {
-        float gainIn, mix, gainOut;
-        bool mixOff;
-    };
+    using Shared = FrameLevels;
 
     forEachFrameInTwoParts<Rest> (
         block,
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
 
             // At mix 0 rings, phases and smoothing keep their state.
-            if (isMixOff (m))
-                return Shared { gainIn, m, gainOut, true };
+            if (levels.mixOff)
+                return levels;
 
             const auto dep = depths.at (progress);
             const auto r = rates.at (progress);
@@ -126,7 +120,7 @@ void ChorusModule::run (const ModuleBlock& block) noexcept
                 swingSamples = sampleRate * maximumSwingMs / 1000.0f * (dep / 100.0f);
             }
 
-            return Shared { gainIn, m, gainOut, false };
+            return levels;
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

@@ -151,10 +151,9 @@ void CompModule::run (const ModuleBlock& block) noexcept
 
     // What both channels of a frame share: the gains, the mix and the release; the curve is
     // brought up to date once per frame.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, release;
-        bool mixOff;
+        float release;
     };
 
     forEachFrame (
@@ -162,13 +161,15 @@ void CompModule::run (const ModuleBlock& block) noexcept
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress), fromDecibels);
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain (outputs.at (progress), outputGainOf<Maths>);
+            auto levels = frameLevels (
+                progress, inputs, mixes, outputs, [&] (float db) { return inputGain (db, fromDecibels); },
+                [&] (float db) { return outputGain (db, outputGainOf<Maths>); });
 
-            // Switched off, the follower and the smoother keep their state.
-            if (m < 0.001f)
-                return Shared { gainIn, m, gainOut, 0.0f, true };
+            // Switched off, the follower and the smoother keep their state. Any mix below the
+            // tolerance switches it off, a negative one as well.
+            levels.mixOff = levels.mix < 0.001f;
+            if (levels.mixOff)
+                return Shared { levels, 0.0f };
 
             const auto thr = thresholds.at (progress);
             const auto r = ratios.at (progress);
@@ -193,7 +194,7 @@ void CompModule::run (const ModuleBlock& block) noexcept
                 updateKnee (att, r, thr);
             }
 
-            return Shared { gainIn, m, gainOut, rel, false };
+            return Shared { levels, rel };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

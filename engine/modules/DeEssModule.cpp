@@ -87,10 +87,9 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
     };
 
     // What both channels of a frame share: the gains, the mix and the smoothers' targets.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, frequency, threshold;
-        bool mixOff;
+        float frequency, threshold;
     };
 
     forEachFrameInTwoParts<Rest> (
@@ -98,15 +97,13 @@ void DeEssModule::run (const ModuleBlock& block) noexcept
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
 
             // Switched off, the filters, the follower and the smoothers keep their state.
-            if (isMixOff (m))
-                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, true };
+            if (levels.mixOff)
+                return Shared { levels, 0.0f, 0.0f };
 
-            return Shared { gainIn, m, gainOut, freqs.at (progress), thresholds.at (progress), false };
+            return Shared { levels, freqs.at (progress), thresholds.at (progress) };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

@@ -56,10 +56,9 @@ void DelayModule::run (const ModuleBlock& block) noexcept
     const auto inputSide = pingPongDirection.load() > 0.5f ? 1 : 0;
 
     // What both channels of a frame share: the gains, the mix, the feedback and the delay.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, feedback, delaySamples;
-        bool mixOff;
+        float feedback, delaySamples;
     };
 
     forEachFrame (
@@ -67,20 +66,14 @@ void DelayModule::run (const ModuleBlock& block) noexcept
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
 
             // Switched off, the lines are not fed: echoes of earlier audio wait for the mix to rise.
-            if (isMixOff (m))
-                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, true };
+            if (levels.mixOff)
+                return Shared { levels, 0.0f, 0.0f };
 
-            return Shared { gainIn,
-                            m,
-                            gainOut,
-                            feedbacks.at (progress),
-                            std::max (times.at (progress) / 1000.0f * sampleRate, 1.0f),
-                            false };
+            return Shared { levels, feedbacks.at (progress),
+                            std::max (times.at (progress) / 1000.0f * sampleRate, 1.0f) };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

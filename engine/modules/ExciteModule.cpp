@@ -82,9 +82,9 @@ void ExciteModule::run (const ModuleBlock& block) noexcept
     const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding() || freqs.isGliding();
 
     // What both channels of a frame share: the gains, the mix and the cut-off.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, frequency;
+        float frequency;
     };
 
     forEachFrame (
@@ -96,11 +96,8 @@ void ExciteModule::run (const ModuleBlock& block) noexcept
                                                          slice ? p.stutterLength : p.refreshLength)
                                            : 0.0f;
 
-            const auto gi = inputs.at (progress);
-            const auto m = mixes.at (progress);
-            const auto go = outputs.at (progress);
-            const auto f = freqs.at (progress);
-            return Shared { inputGains (gi), m, outputGains.gain<Maths> (go), f };
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGains, outputGains.by<Maths>());
+            return Shared { levels, freqs.at (progress) };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

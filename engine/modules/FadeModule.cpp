@@ -33,11 +33,10 @@ void FadeModule::run (const ModuleBlock& block) noexcept
     const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding() || volumes.isGliding();
 
     // What both channels of a frame share: the positions, the gains, the mix and the volume.
-    struct Shared
+    struct Shared : FrameLevels
     {
         const PeriodPositions* positions;
-        float gainIn, mix, gainOut, volumeGain;
-        bool mixOff;
+        float volumeGain;
     };
 
     forEachFrame (
@@ -47,17 +46,13 @@ void FadeModule::run (const ModuleBlock& block) noexcept
             // Every glide of this module takes the progress shaped by the curve.
             const auto progress = anyGlide ? shaped<Maths> (frame.progress (slice), curveIndex) : 0.0f;
 
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
 
-            if (isMixOff (m))
-                return Shared { &frame.positions, gainIn, m, gainOut, 0.0f, true };
+            if (levels.mixOff)
+                return Shared { levels, &frame.positions, 0.0f };
 
             const auto v = volumes.at (progress);
-            return Shared {
-                &frame.positions, gainIn, m, gainOut, v <= -60.1f ? 0.0f : volumeGain.gain<Maths> (v), false
-            };
+            return Shared { levels, &frame.positions, v <= -60.1f ? 0.0f : volumeGain.gain<Maths> (v) };
         },
         [&] (float sample, int, const Shared& shared) RIVETFALL_INLINE_STEP
         {

@@ -69,10 +69,9 @@ void FlangerModule::run (const ModuleBlock& block) noexcept
         depths (depth, depthRange), rates (rate, rateRange), feedbacks (feedback, feedbackRange);
 
     // What both channels of a frame share: the gains, the mix, the depth and the feedback.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, depth, feedback;
-        bool mixOff;
+        float depth, feedback;
     };
 
     forEachFrame (
@@ -84,13 +83,11 @@ void FlangerModule::run (const ModuleBlock& block) noexcept
                 updateLfoRate();
 
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
 
             // At mix 0 rings, LFOs and feedback keep their state.
-            if (isMixOff (m))
-                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, true };
+            if (levels.mixOff)
+                return Shared { levels, 0.0f, 0.0f };
 
             const auto dep = depths.at (progress);
             const auto r = rates.at (progress);
@@ -104,7 +101,7 @@ void FlangerModule::run (const ModuleBlock& block) noexcept
                 lfoPhaseIncrement = lfoRate * twoPi / lfos[0].sampleRate;
             }
 
-            return Shared { gainIn, m, gainOut, dep, fb, false };
+            return Shared { levels, dep, fb };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

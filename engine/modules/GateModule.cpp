@@ -112,7 +112,8 @@ void GateModule::run (const ModuleBlock& block) noexcept
             const auto progress = frame.progress (slice);
             const auto m = mixes.at (progress);
 
-            // Off: the sample passes untouched and the envelope holds.
+            // Off: the sample passes untouched and the envelope holds. The gains are worked out
+            // only when the mix is up, so this start does without frameLevels.
             if (isMixOff (m))
                 return Shared { m, 0.0f, 0.0f, 0.0f, true };
 

@@ -42,6 +42,8 @@ void LofiModule::run (const ModuleBlock& block) noexcept
             const auto progress = frame.progress (slice);
             const auto m = mixes.at (progress);
 
+            // The gains are worked out only when the mix is up, so this start does without
+            // frameLevels.
             if (isMixOff (m))
                 return Shared { m, 0.0f, 0.0f, 0.0f, true };
 

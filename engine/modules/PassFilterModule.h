@@ -307,7 +307,7 @@ void PassFilterModule<kind>::run (const ModuleBlock& block) noexcept
             const auto m = mixes.at (progress);
 
             // Off: the filters do not run and their state holds; the output gain is the setting's
-            // own.
+            // own, which is why these levels are not frameLevels'.
             if (isMixOff (m))
                 return Shared { gainIn, m, outputGains.template gain<Maths> (outputDb), 0.0f, 0.0f, true };
 

@@ -45,10 +45,9 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
     const auto numStages = std::min (static_cast<int> (order.load()), maximumStages);
 
     // What both channels of a frame share: the gains, the mix and the sweep's depth.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, depth;
-        bool mixOff;
+        float depth;
     };
 
     forEachFrame (
@@ -56,13 +55,11 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
 
             // At mix 0 stages, LFOs and feedback keep their state.
-            if (isMixOff (m))
-                return Shared { gainIn, m, gainOut, 0.0f, true };
+            if (levels.mixOff)
+                return Shared { levels, 0.0f };
 
             const auto dep = depths.at (progress);
             const auto r = rates.at (progress);
@@ -75,7 +72,7 @@ void PhaserModule::run (const ModuleBlock& block) noexcept
                 lfoPhaseIncrement = lfoRate * twoPi / lfos[0].sampleRate;
             }
 
-            return Shared { gainIn, m, gainOut, depthFraction (dep, depthFractionFor), false };
+            return Shared { levels, depthFraction (dep, depthFractionFor) };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

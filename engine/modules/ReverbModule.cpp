@@ -241,11 +241,7 @@ void ReverbModule::run (const ModuleBlock& block) noexcept
     const auto dry = dryLevel.load();
 
     // What both channels of a frame share: the gains and the mix.
-    struct Shared
-    {
-        float gainIn, mix, gainOut;
-        bool mixOff;
-    };
+    using Shared = FrameLevels;
 
     forEachFrame (
         block,
@@ -255,9 +251,7 @@ void ReverbModule::run (const ModuleBlock& block) noexcept
             const auto progress = anyGlide ? progressOf (slice ? p.slicePosition : p.refreshPosition,
                                                          slice ? p.stutterLength : p.refreshLength)
                                            : 0.0f;
-            const auto m = mixes.at (progress);
-            return Shared { inputGain (inputs.at (progress)), m, outputGain.gain<Maths> (outputs.at (progress)),
-                            isMixOff (m) };
+            return frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

@@ -91,9 +91,9 @@ void SpreadModule::run (const ModuleBlock& block) noexcept
         outputs (output, outputRange);
 
     // What both channels of a frame share: the gains and the smoothers' targets.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, width, mix, gainOut;
+        float width;
     };
 
     forEachFrame (
@@ -101,8 +101,8 @@ void SpreadModule::run (const ModuleBlock& block) noexcept
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            return Shared { inputGain (inputs.at (progress)), widths.at (progress), mixes.at (progress),
-                            outputGain.gain<Maths> (outputs.at (progress)) };
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
+            return Shared { levels, widths.at (progress) };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

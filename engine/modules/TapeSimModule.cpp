@@ -149,10 +149,9 @@ void TapeSimModule::run (const ModuleBlock& block) noexcept
     const auto movesPhases = block.firstChannel == 0 && block.numChannels > 0;
 
     // What both channels of a frame share: the gains, the mix, the wobble settings and delay.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, wow, drive, delay;
-        bool mixOff;
+        float wow, drive, delay;
     };
 
     forEachFrame (
@@ -160,13 +159,11 @@ void TapeSimModule::run (const ModuleBlock& block) noexcept
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
 
             // At mix 0 the delay line is not fed and no phase moves.
-            if (isMixOff (m))
-                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, 0.0f, true };
+            if (levels.mixOff)
+                return Shared { levels, 0.0f, 0.0f, 0.0f };
 
             const auto w = wows.at (progress);
             const auto f = flutters.at (progress);
@@ -182,7 +179,7 @@ void TapeSimModule::run (const ModuleBlock& block) noexcept
                     flutterPhase -= 1.0f;
             }
 
-            return Shared { gainIn, m, gainOut, w, (w + f) * 0.005f, wobbleDelay<Maths> (w, f), false };
+            return Shared { levels, w, (w + f) * 0.005f, wobbleDelay<Maths> (w, f) };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {

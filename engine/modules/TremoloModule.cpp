@@ -25,10 +25,9 @@ void TremoloModule::run (const ModuleBlock& block) noexcept
     const auto movesPhase = block.firstChannel == 0 && block.numChannels > 0;
 
     // What both channels of a frame share: the gains, the mix and the tremolo's level.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, level;
-        bool mixOff;
+        float level;
     };
 
     forEachFrame (
@@ -36,13 +35,11 @@ void TremoloModule::run (const ModuleBlock& block) noexcept
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain.gain<Maths> (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain.by<Maths>());
 
             // At mix 0 the phase stands still.
-            if (isMixOff (m))
-                return Shared { gainIn, m, gainOut, 0.0f, true };
+            if (levels.mixOff)
+                return Shared { levels, 0.0f };
 
             const auto d = depths.at (progress);
 
@@ -64,7 +61,7 @@ void TremoloModule::run (const ModuleBlock& block) noexcept
             const auto k = std::clamp (d * 0.01f, 0.0f, 1.0f);
             const auto level =
                 1.0f - k * 0.5f + k * lfoSine (phase, [] (float cycles) { return Maths::sin (twoPi * cycles); }) * 0.5f;
-            return Shared { gainIn, m, gainOut, level, false };
+            return Shared { levels, level };
         },
         [&] (float sample, int, const Shared& shared) RIVETFALL_INLINE_STEP
         {

@@ -58,10 +58,9 @@ void VibratoModule::process (const ModuleBlock& block) noexcept
         rates (rate, rateRange), depths (depth, depthRange);
 
     // What both channels of a frame share: the gains, the mix, the rate and the depth.
-    struct Shared
+    struct Shared : FrameLevels
     {
-        float gainIn, mix, gainOut, rate, depth;
-        bool mixOff;
+        float rate, depth;
     };
 
     forEachFrame (
@@ -69,16 +68,13 @@ void VibratoModule::process (const ModuleBlock& block) noexcept
         [&] (const Frame& frame, int) RIVETFALL_INLINE_STEP
         {
             const auto progress = frame.progress (slice);
-            const auto gainIn = inputGain (inputs.at (progress));
-            const auto m = mixes.at (progress);
-            const auto gainOut = outputGain (outputs.at (progress));
+            const auto levels = frameLevels (progress, inputs, mixes, outputs, inputGain, outputGain);
 
             // At mix 0 the buffer is not written and the LFO stands still.
-            if (isMixOff (m))
-                return Shared { gainIn, m, gainOut, 0.0f, 0.0f, true };
+            if (levels.mixOff)
+                return Shared { levels, 0.0f, 0.0f };
 
-            return Shared { gainIn, m, gainOut, std::clamp (rates.at (progress), 0.01f, 50.0f), depths.at (progress),
-                            false };
+            return Shared { levels, std::clamp (rates.at (progress), 0.01f, 50.0f), depths.at (progress) };
         },
         [&] (float sample, int channel, const Shared& shared) RIVETFALL_INLINE_STEP
         {
