@@ -38,9 +38,9 @@
 // The 24 effect modules in chain order, which of them are switched on, and the transfer of the
 // parameter values into their settings.
 //
-// Every module has the same shape: prepare (a specification), reset, and process (a ModuleBlock)
+// Every module has the same shape: prepare (a ProcessSpec), reset, and process (a ModuleBlock)
 // with its per-sample step inline inside it; set (a setting and its value) and setFollowMode for
-// its settings. A module that holds heap memory also has reserve (a specification), which sizes
+// its settings. A module that holds heap memory also has reserve (a ProcessSpec), which sizes
 // that memory and allocates only when it does not fit. A module that works on whole blocks says
 // so (processesWholeBlocks): it runs after the others, on the host's whole block.
 class ModuleChain
@@ -50,7 +50,7 @@ public:
     explicit ModuleChain (juce::AudioProcessorValueTreeState* parameterState);
 
     //==============================================================================
-    // Not concurrent with processing. Makes every module's memory for the specification, whether
+    // Not concurrent with processing. Makes every module's memory for the ProcessSpec, whether
     // or not the module is on, so that switching one on later never allocates; then switches on
     // the modules whose activity set is off its defaults, and off the others, and prepares those
     // that are on.
@@ -186,7 +186,8 @@ private:
     // could not be had stays off until the next preparation.
     std::array<std::atomic<bool>, numModules> hasMemory {};
 
-    // The specification of the last preparation, read by whichever thread switches a module on.
+    // The sample rate, block size and channel count of the last preparation, read by whichever
+    // thread switches a module on.
     RelaxedAtomic<float> sampleRate { 44100.0f };
     RelaxedAtomic<juce::uint32> maximumBlockSize { 0 };
     RelaxedAtomic<int> numChannels { 0 };

@@ -14,7 +14,7 @@ public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::refreshCycle;
 
-    // Sizes the dry copy and the framework limiter's state for the specification; allocates only
+    // Sizes the dry copy and the framework limiter's state for the ProcessSpec; allocates only
     // when they do not fit.
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);

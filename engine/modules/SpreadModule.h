@@ -21,7 +21,7 @@ public:
 
     SpreadModule();
 
-    // Sizes the line for the specification; allocates only when it does not fit.
+    // Sizes the line for the ProcessSpec; allocates only when it does not fit.
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;

@@ -19,7 +19,7 @@ public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
 
-    // Sizes the wobble lines for the specification; allocates only when they do not fit.
+    // Sizes the wobble lines for the ProcessSpec; allocates only when they do not fit.
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;

@@ -12,7 +12,7 @@ public:
     // The follow choice's "Refresh" item selects this period, "Stutter" the other.
     static constexpr RefreshItemFollows refreshItemFollows = RefreshItemFollows::slice;
 
-    // Sizes the delay buffer for the specification; allocates only when it does not fit.
+    // Sizes the delay buffer for the ProcessSpec; allocates only when it does not fit.
     void reserve (const juce::dsp::ProcessSpec& processSpec);
     void prepare (const juce::dsp::ProcessSpec& processSpec);
     void reset() noexcept;
