@@ -108,7 +108,9 @@ void QNRivetfallAudioProcessor::processBlock (juce::AudioBuffer<float>& block, j
                 hasTimeInSamples = true;
             }
 
-            playing = info->getIsPlaying();
+            // The Standalone app's player counts samples but has no transport: it plays for as
+            // long as the audio runs. A plug-in host that says stopped stays stopped.
+            playing = info->getIsPlaying() || wrapperType == wrapperType_Standalone;
         }
     }
 

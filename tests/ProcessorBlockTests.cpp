@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <set>
 
 using namespace testsupport;
 
@@ -278,4 +281,126 @@ TEST (Freeze, SwitchedOnWithoutHostTimeCapturesNothing)
     harness.playHead.givesTime = true;
     harness.process (block);
     EXPECT_FALSE (harness.processor->isFreezeStartCaptured());
+}
+
+namespace
+{
+// The sound card of the framework's processor player, as far as the player asks: its rate, its
+// block size and its active channels. The test calls the player's audio callback itself.
+class StandInAudioDevice : public juce::AudioIODevice
+{
+public:
+    StandInAudioDevice() : juce::AudioIODevice ("stand-in", "test") {}
+
+    juce::StringArray getOutputChannelNames() override { return { "L", "R" }; }
+    juce::StringArray getInputChannelNames() override { return { "L", "R" }; }
+    juce::Array<double> getAvailableSampleRates() override { return { sampleRate }; }
+    juce::Array<int> getAvailableBufferSizes() override { return { blockSize }; }
+    int getDefaultBufferSize() override { return blockSize; }
+    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
+    void close() override {}
+    bool isOpen() override { return true; }
+    void start (juce::AudioIODeviceCallback*) override {}
+    void stop() override {}
+    bool isPlaying() override { return true; }
+    juce::String getLastError() override { return {}; }
+    int getCurrentBufferSizeSamples() override { return blockSize; }
+    double getCurrentSampleRate() override { return sampleRate; }
+    int getCurrentBitDepth() override { return 32; }
+    juce::BigInteger getActiveOutputChannels() const override { return 3; }
+    juce::BigInteger getActiveInputChannels() const override { return 3; }
+    int getOutputLatencyInSamples() override { return 0; }
+    int getInputLatencyInSamples() override { return 0; }
+
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 480;
+};
+
+struct PlayerRun
+{
+    juce::AudioBuffer<float> output;
+    bool progressMoved = false;
+};
+
+constexpr int playedBlocks = 200; // two seconds
+
+juce::AudioBuffer<float> inputBlock (int index)
+{
+    return noise (2, StandInAudioDevice::blockSize, 0.5f, index);
+}
+
+// Plays two seconds of noise through a processor made as the given plug-in type, driven by the
+// framework's processor player: the play head the Standalone app gives it, with a time in
+// samples but no transport.
+PlayerRun playThroughProcessorPlayer (juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    auto processor = std::make_unique<QNRivetfallAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    auto& engine = processor->getEngine();
+    StandInAudioDevice device;
+    juce::AudioProcessorPlayer player;
+    player.setProcessor (processor.get());
+    player.audioDeviceAboutToStart (&device);
+
+    PlayerRun run;
+    run.output.setSize (2, playedBlocks * StandInAudioDevice::blockSize);
+    std::set<float> progress;
+
+    for (int b = 0; b < playedBlocks; ++b)
+    {
+        const auto input = inputBlock (b);
+        juce::AudioBuffer<float> output (2, StandInAudioDevice::blockSize);
+        player.audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), 2, output.getArrayOfWritePointers(), 2,
+                                                 StandInAudioDevice::blockSize, {});
+
+        for (int ch = 0; ch < 2; ++ch)
+            run.output.copyFrom (ch, b * StandInAudioDevice::blockSize, output, ch, 0, StandInAudioDevice::blockSize);
+        progress.insert (engine.getDisplayStutterProgress());
+        progress.insert (engine.getDisplayRefreshProgress());
+    }
+
+    run.progressMoved = progress.size() > 1;
+    player.audioDeviceStopped();
+    player.setProcessor (nullptr);
+    return run;
+}
+
+// The same input through a plug-in whose host plays from the start at the given transport.
+juce::AudioBuffer<float> playThroughHost (bool playing)
+{
+    ProcessorHarness harness (StandInAudioDevice::sampleRate, StandInAudioDevice::blockSize);
+    harness.playHead.bpm = 120.0;
+    harness.playHead.playing = playing;
+
+    juce::AudioBuffer<float> output (2, playedBlocks * StandInAudioDevice::blockSize);
+    for (int b = 0; b < playedBlocks; ++b)
+    {
+        auto block = inputBlock (b);
+        harness.process (block);
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, b * StandInAudioDevice::blockSize, block, ch, 0, StandInAudioDevice::blockSize);
+    }
+    return output;
+}
+} // namespace
+
+// The Standalone app's player reports where it is in samples but no transport, tempo or playing
+// state. The app plays for as long as its audio runs, at 120 BPM, as a host playing from the
+// start would; a plug-in whose host reports the same stays stopped and passes the audio untouched.
+TEST (ProcessorFrame, TheStandaloneAppPlaysThroughItsPlayersPlayHead)
+{
+    const auto standalone = playThroughProcessorPlayer (juce::AudioProcessor::wrapperType_Standalone);
+    EXPECT_TRUE (standalone.progressMoved);
+    EXPECT_FALSE (identical (standalone.output, playThroughHost (false)));
+    EXPECT_TRUE (identical (standalone.output, playThroughHost (true)));
+
+    for (const auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Undefined })
+    {
+        SCOPED_TRACE (type);
+        const auto plugin = playThroughProcessorPlayer (type);
+        EXPECT_FALSE (plugin.progressMoved);
+        EXPECT_TRUE (identical (plugin.output, playThroughHost (false)));
+    }
 }
