@@ -27,9 +27,23 @@ juce::URL addressOf (const juce::File& page, const juce::String& anchor = {});
 struct ManualOpener
 {
     juce::File pluginBinary = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    std::function<bool (const juce::URL&)> launch = [] (const juce::URL& url) { return url.launchInDefaultBrowser(); };
+
+    // The programs tried in turn, each given the address, until one succeeds.
+    juce::StringArray browsers { "xdg-open",      "/etc/alternatives/x-www-browser",
+                                 "firefox",       "mozilla",
+                                 "google-chrome", "chromium-browser",
+                                 "opera",         "konqueror" };
+
+    // Shows an address; empty: the default browser through the programs above.
+    std::function<bool (const juce::URL&)> launch;
 
     // Shows the page (at the anchor, if any). Nothing happens when the page can't be found or no
     // browser starts; false then.
     bool open (const juce::String& anchor = {}) const;
 };
+
+// Opens an address in the default browser and returns at once, leaving no process of the host's
+// behind: the browser runs detached, and what the launch starts itself it waits for. On Linux
+// the programs are tried in turn, each given the address as an argument, never as shell text;
+// elsewhere the framework's own launch is used. False when nothing could be started.
+bool openInBrowser (const juce::URL& address, const juce::StringArray& browsers);

@@ -8,7 +8,12 @@
 #include "editor/ManualPage.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using editortest::OpenEditor;
@@ -540,6 +545,62 @@ TEST_F (PresetBar, WithoutTheManualNothingOpens)
     editor().handleMenuResult (Editor::manualItem);
     editor().handleMenuResult (Editor::helpItem);
     EXPECT_EQ (launches, 0);
+}
+
+// The children of this process that have ended but were never waited for.
+std::vector<int> defunctChildren()
+{
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc"))
+    {
+        std::ifstream stat (entry.path() / "stat");
+        std::string line;
+        if (! std::getline (stat, line))
+            continue;
+
+        // "pid (name) state ppid ...": the name may hold spaces and brackets, so read from the last ")".
+        std::istringstream rest (line.substr (line.rfind (')') + 1));
+        std::string state;
+        int parent = 0;
+        if (rest >> state >> parent && state == "Z" && parent == (int) getpid())
+            found.push_back (std::stoi (entry.path().filename().string()));
+    }
+    return found;
+}
+
+// "Manual" and "Help" start the browser and leave nothing of it among the host's children: a
+// long session must not gather dead processes. The browser here is a stand-in that notes the
+// address it was given.
+TEST_F (PresetBar, OpeningTheManualLeavesNoDeadProcessBehind)
+{
+    const auto scratch = testsupport::makeTemporaryFolder ("rivetfall-browser-");
+    const auto shown = scratch.getChildFile ("shown.txt");
+    const auto browser = scratch.getChildFile ("browser");
+    ASSERT_TRUE (
+        browser.replaceWithText ("#!/bin/sh\necho \"$1\" >> '" + shown.getFullPathName() + "'\n", false, false, "\n"));
+    ASSERT_TRUE (browser.setExecutePermission (true));
+
+    auto& opener = editor().getManualOpener();
+    opener.pluginBinary = juce::File (RIVETFALL_VST3_BINARY);
+    opener.browsers = { scratch.getChildFile ("missing").getFullPathName(), browser.getFullPathName() };
+    opener.launch = nullptr;
+
+    editor().handleMenuResult (Editor::manualItem);
+    editor().handleMenuResult (Editor::helpItem);
+    editor().handleMenuResult (Editor::manualItem);
+
+    // The browsers run detached, each in its own time: wait until all three have shown their page.
+    EXPECT_TRUE (
+        pumpUntil ([&] { return juce::StringArray::fromLines (shown.loadFileAsString().trim()).size() == 3; }));
+    const auto page = juce::File (RIVETFALL_VST3_BUNDLE).getChildFile ("Contents/Resources/Rivetfall-Manual.html");
+    const auto address = "file://" + page.getFullPathName();
+    auto lines = juce::StringArray::fromLines (shown.loadFileAsString().trim());
+    lines.sort (false);
+    EXPECT_EQ (std::vector<juce::String> (lines.begin(), lines.end()),
+               (std::vector<juce::String> { address, address, address + "#troubleshooting" }));
+
+    EXPECT_EQ (defunctChildren(), std::vector<int>());
+    scratch.deleteRecursively();
 }
 
 // The window closed while a dialog, a question or the menu is open: each goes with it, and no
