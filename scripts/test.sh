@@ -10,10 +10,16 @@ jobs=$(nproc)
 
 bash "$root/scripts/setup.sh"
 
+# Each test runs in a process of its own, and each opens the display. By default the virtual X
+# server resets whenever its last client leaves, and drops any client that connects during the
+# reset: on a loaded machine a test process then dies at its start (of SIGPIPE, or without a
+# display). -noreset keeps the server as it is; the screen is xvfb-run's default.
+display_run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+
 echo "== Release build and tests"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build"
-xvfb-run -a ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+"${display_run[@]}" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 echo "== Sanitized build and tests"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,10 +32,10 @@ cmake --build "$root/build-sanitize"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-xvfb-run -a ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+"${display_run[@]}" ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer build and concurrency tests"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DRIVETFALL_THREAD_SANITIZER=ON -DRIVETFALL_BUILD_BENCH=OFF
 cmake --build "$root/build-tsan" --target rivetfall_tests
-xvfb-run -a ctest --test-dir "$root/build-tsan" --output-on-failure
+"${display_run[@]}" ctest --test-dir "$root/build-tsan" --output-on-failure

@@ -210,6 +210,38 @@ TEST_F (RenderTool, KeepsMonoMonoAndStereoStereo)
     EXPECT_TRUE (identical (monoOut, left));
 }
 
+// The plug-in flushes denormal numbers to zero while it processes: a signal of subnormal samples
+// leaves it as silence. Without that, every module's silent tail would slow down the host in
+// the numbers it decays through; the subnormal input shows the flushing directly.
+TEST_F (RenderTool, SubnormalInputComesOutAsSilence)
+{
+    juce::AudioBuffer<float> tiny (2, 24000);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < tiny.getNumSamples(); ++i)
+            tiny.setSample (ch, i, (i + ch) % 2 == 0 ? 1.0e-40f : -1.0e-40f);
+    ASSERT_EQ (std::fpclassify (tiny.getSample (0, 0)), FP_SUBNORMAL);
+    writeWav (path ("tiny.wav"), tiny, 48000.0);
+
+    for (const auto stopped : { true, false })
+    {
+        SCOPED_TRACE (stopped ? "stopped" : "playing");
+        auto args = juce::StringArray { "--in", path ("tiny.wav"), "--out", path ("tiny-out.wav") };
+        if (stopped)
+            args.add ("--stopped");
+
+        const auto result = render (args);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto output = readWav (path ("tiny-out.wav"));
+        ASSERT_EQ (output.getNumSamples(), tiny.getNumSamples());
+
+        int nonZero = 0;
+        for (int ch = 0; ch < output.getNumChannels(); ++ch)
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                nonZero += output.getSample (ch, i) != 0.0f ? 1 : 0;
+        EXPECT_EQ (nonZero, 0);
+    }
+}
+
 TEST_F (RenderTool, RefusesMoreThanTwoChannels)
 {
     writeWav (path ("three.wav"), noise (3, 4800, 0.5f), 48000.0);
