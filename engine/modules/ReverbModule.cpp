@@ -94,8 +94,6 @@ void ReverbModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
     roomSize = 0.5f;
     damp = 0.5f;
-    wetLevel = 1.0f / 3.0f;
-    dryLevel = 0.0f;
 
     for (auto& side : allpasses)
         for (auto& allpass : side)
@@ -146,8 +144,6 @@ void ReverbModule::updateTargets() noexcept
 
 void ReverbModule::updateCombs() noexcept
 {
-    wetGain = wetLevel;
-
     const auto combFeedback = roomSize * 0.28f + 0.7f;
     const auto damp1 = damp * 0.4f;
     const auto damp2 = 1.0f - damp * 0.4f;
@@ -207,11 +203,7 @@ void ReverbModule::set (Setting ReverbModule::*setting, float value) noexcept
     if (setting == &ReverbModule::mix)
     {
         if (std::abs (value - mix) > storeTolerance)
-        {
             mix = value;
-            wetLevel = value * 0.01f / 3.0f;
-            dryLevel = (100.0f - value) * 0.01f * 0.5f;
-        }
         return;
     }
 
@@ -238,7 +230,11 @@ void ReverbModule::run (const ModuleBlock& block) noexcept
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange);
     const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding();
-    const auto dry = dryLevel.load();
+
+    // The levels of the stored mix, read once for the block like every setting.
+    const auto storedMix = mix.load();
+    const auto wetGain = wetLevelFor (storedMix);
+    const auto dry = dryLevelFor (storedMix);
 
     // What both channels of a frame share: the gains and the mix.
     using Shared = FrameLevels;

@@ -284,7 +284,8 @@ const GlideCase glideCases[] = {
     { "delayFeedback", 0, 0.95f },
     { "delayInput", -12, 12 },
     { "delayOutput", -12, 6 },
-    { "reverbMix", 10, 100 },
+    // The wet level and the dry share inside the wet path take the stored mix.
+    { "reverbMix", 10, 100, 0.5f, true },
     { "reverbInput", -12, 12 },
     { "reverbOutput", -12, 6 },
     { "spreadWidth", 0, 100 },
