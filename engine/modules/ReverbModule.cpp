@@ -92,14 +92,10 @@ void ReverbModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
     updateSampleRate (sampleRate);
 
-    roomSize = 0.5f;
-    damp = 0.5f;
-
     for (auto& side : allpasses)
         for (auto& allpass : side)
             allpass.feedback = 0.5f;
 
-    updateCombs();
     reset();
 }
 
@@ -128,8 +124,19 @@ void ReverbModule::reset() noexcept
     }
 
     preDelayLine.clear();
+    takeSettings();
+}
 
-    // Room and damping continue from the values last applied; the pre-delay jumps to its target.
+void ReverbModule::takeSettings() noexcept
+{
+    // Cleared before the targets are read: a request made meanwhile is served by the processing.
+    needsUpdate = false;
+    updateTargets();
+
+    roomSize = roomTarget;
+    damp = dampTarget;
+    updateCombs();
+
     roomSmoother.setCurrentAndTargetValue (roomSize);
     dampSmoother.setCurrentAndTargetValue (damp);
     preDelaySmoother.setCurrentAndTargetValue (preDelayTarget);

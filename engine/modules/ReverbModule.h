@@ -59,8 +59,9 @@ struct PreDelayLine
 
 // Stereo reverb: a shared pre-delay, then per side eight parallel damped combs and four
 // all-passes in series. Tail sets the room (comb feedback), diffuse the damping; both and the
-// pre-delay are smoothed, and none of the three glides. Every call runs the whole network
-// once, whatever the channel.
+// pre-delay are smoothed while their settings move, start at them after a preparation or a
+// reset, and none of the three glides. Every call runs the whole network once, whatever the
+// channel.
 class ReverbModule
 {
 public:
@@ -120,6 +121,11 @@ private:
 
     // position / length, unclamped: the engine keeps positions below their lengths.
     static float progressOf (int position, int length) noexcept;
+
+    // The targets from the stored tail, diffuse and pre-delay, and the room, damping and
+    // pre-delay in use set to them: after a preparation or a reset the network is the one the
+    // settings give, whatever it was before.
+    void takeSettings() noexcept;
 
     float sampleRate = 44100.0f;
     int preDelaySamples = 0;
