@@ -311,10 +311,10 @@ TEST (EngineSetters, CompressorAndReverbSettersDeriveTheirValues)
     EXPECT_TRUE (e.reverb.needsUpdate.load());
 
     e.setParameter (ParamIndex::reverbMix, 50.0f);
-    EXPECT_FLOAT_EQ (e.reverb.wetLevel.load(), 0.5f / 3.0f);
-    EXPECT_FLOAT_EQ (e.reverb.dryLevel.load(), 0.25f);
+    EXPECT_FLOAT_EQ (e.reverb.getWetLevel(), 0.5f / 3.0f);
+    EXPECT_FLOAT_EQ (e.reverb.getDryLevel(), 0.25f);
     e.setParameter (ParamIndex::reverbMixRange, 80.0f);
-    EXPECT_FLOAT_EQ (e.reverb.dryLevel.load(), 0.25f);
+    EXPECT_FLOAT_EQ (e.reverb.getDryLevel(), 0.25f);
     EXPECT_EQ (e.reverb.mixRange.load(), 80.0f);
 }
 

@@ -545,6 +545,113 @@ TEST_F (HostConformance, StatesWithRandomValuesRestoreExactly)
     }
 }
 
+// A host prepares a plug-in again before a bounce, on a new sample rate or block size and when it
+// switches it on again: the same parameter state must then sound as it did the first time. The
+// state is a session's: the reverb at a 20 % mix, with other modules on that derive levels, ramps
+// and coefficients from their settings or hold samples. Modules whose noise generators run on
+// (the bitcrusher's dither, the vinyl, the tape hiss) are left off: they draw on where they were.
+TEST_F (HostConformance, TheSameStateSoundsTheSameAfterEveryPreparation)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    QNRivetfallAudioProcessor session;
+    const std::pair<const char*, float> settings[] = {
+        { "reverbMix", 20.0f },
+        { "reverbTail", 4.0f },
+        { "lofiMix", 70.0f },
+        { "lofiDegrade", 60.0f },
+        { "spreadMix", 80.0f },
+        { "spreadWidth", 60.0f },
+        { "limiterMix", 100.0f },
+        { "limiterThreshold", -9.0f },
+        { "lopassMix", 60.0f },
+        { "lopassFreq", 3000.0f },
+        { "lopassSlope", 3.0f },
+        { "delayMix", 30.0f },
+        { "delayTime", 120.0f },
+        { "sidechainMix", 50.0f },
+        { "sidechainVol", -12.0f },
+        { "compressorMix", 60.0f },
+        { "compressorThreshold", -24.0f },
+    };
+    for (const auto& [id, value] : settings)
+        setParameter (session.apvts, id, value);
+
+    restore (*plugin, hosting::wrapPluginState (stateOf (session)));
+
+    // Two seconds of a tone with a little noise, from the transport's start; the output block
+    // after block, channel after channel.
+    const auto render = [&]
+    {
+        playHead.timeInSamples = 0;
+        playHead.playing = true;
+        playHead.bpm = 120.0;
+        juce::Random noise (5);
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        std::vector<float> input, output;
+
+        for (int b = 0; b < 190; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const auto n = b * 512 + i;
+                    const auto x =
+                        0.4f * std::sin (0.031f * (float) n + (float) ch) + 0.1f * (2.0f * noise.nextFloat() - 1.0f);
+                    block.setSample (ch, i, x);
+                    input.push_back (x);
+                }
+
+            plugin->processBlock (block, midi);
+            playHead.timeInSamples += 512;
+
+            for (int ch = 0; ch < 2; ++ch)
+                output.insert (output.end(), block.getReadPointer (ch), block.getReadPointer (ch) + 512);
+        }
+
+        EXPECT_NE (output, input) << "the state was not heard";
+        return output;
+    };
+
+    const auto firstDifference = [] (const std::vector<float>& actual, const std::vector<float>& expected)
+    {
+        auto largest = 0.0f;
+        size_t first = actual.size();
+        for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        {
+            if (actual[i] != expected[i] && first == actual.size())
+                first = i;
+            largest = std::max (largest, std::abs (actual[i] - expected[i]));
+        }
+
+        if (first == actual.size())
+            return std::string();
+
+        return "block " + std::to_string (first / 1024) + ", channel " + std::to_string (first % 1024 / 512) +
+               ", sample " + std::to_string (first % 512) + " differs first; largest difference " +
+               std::to_string (largest);
+    };
+
+    const auto first = render();
+
+    // Released and prepared again, then switched on again as the framework's host does on a reset.
+    plugin->releaseResources();
+    plugin->prepareToPlay (48000.0, 512);
+    plugin->reset();
+    EXPECT_EQ (firstDifference (render(), first), "") << "after a preparation at the same rate";
+
+    // Played at another rate and block size in between.
+    plugin->releaseResources();
+    plugin->prepareToPlay (96000.0, 1024);
+    render();
+    plugin->releaseResources();
+    plugin->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (firstDifference (render(), first), "") << "after working at another rate";
+}
+
 //==============================================================================
 // A host's three threads at once: the audio thread processes, an automation thread moves
 // parameters, and the message thread reads the state (the framework's host reads it there only).

@@ -61,6 +61,9 @@ void LimiterModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
 void LimiterModule::reset() noexcept
 {
+    // The framework's limiter settles its make-up gain on the threshold it holds when it is
+    // reset: the stored settings, as after a preparation, not those of the last block.
+    setThresholdAndRelease (threshold, release);
     limiter.reset();
     dryBuffer.clear();
 }

@@ -9,6 +9,11 @@ void LofiModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
     sampleRate = static_cast<float> (processSpec.sampleRate);
     numChannels = std::min (static_cast<int> (processSpec.numChannels), 2);
+
+    // A preparation starts afresh: what plays after it must not depend on where an earlier
+    // playback left the hold.
+    holdCounter = {};
+    heldSample = {};
 }
 
 void LofiModule::reset() noexcept

@@ -8,7 +8,7 @@
 
 // Lowers the effective sample rate by holding input samples for a number of samples set by the
 // degrade amount. The dry part is the raw input, the output gain scales dry and wet alike, and
-// the hold carries on across playback restarts.
+// the hold carries on across playback restarts, though not across a preparation.
 class LofiModule
 {
 public:
@@ -43,7 +43,7 @@ private:
     float sampleRate = 44100.0f;
     int numChannels = 2; // the prepared channel count, at most 2
 
-    // Belong to the object from construction on: neither prepare nor reset clears them.
+    // Cleared by a preparation only: a reset leaves them as they are.
     std::array<int, 2> holdCounter {}; // samples left to hold
     std::array<float, 2> heldSample {};
 

@@ -92,16 +92,10 @@ void ReverbModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
     updateSampleRate (sampleRate);
 
-    roomSize = 0.5f;
-    damp = 0.5f;
-    wetLevel = 1.0f / 3.0f;
-    dryLevel = 0.0f;
-
     for (auto& side : allpasses)
         for (auto& allpass : side)
             allpass.feedback = 0.5f;
 
-    updateCombs();
     reset();
 }
 
@@ -130,8 +124,19 @@ void ReverbModule::reset() noexcept
     }
 
     preDelayLine.clear();
+    takeSettings();
+}
 
-    // Room and damping continue from the values last applied; the pre-delay jumps to its target.
+void ReverbModule::takeSettings() noexcept
+{
+    // Cleared before the targets are read: a request made meanwhile is served by the processing.
+    needsUpdate = false;
+    updateTargets();
+
+    roomSize = roomTarget;
+    damp = dampTarget;
+    updateCombs();
+
     roomSmoother.setCurrentAndTargetValue (roomSize);
     dampSmoother.setCurrentAndTargetValue (damp);
     preDelaySmoother.setCurrentAndTargetValue (preDelayTarget);
@@ -146,8 +151,6 @@ void ReverbModule::updateTargets() noexcept
 
 void ReverbModule::updateCombs() noexcept
 {
-    wetGain = wetLevel;
-
     const auto combFeedback = roomSize * 0.28f + 0.7f;
     const auto damp1 = damp * 0.4f;
     const auto damp2 = 1.0f - damp * 0.4f;
@@ -207,11 +210,7 @@ void ReverbModule::set (Setting ReverbModule::*setting, float value) noexcept
     if (setting == &ReverbModule::mix)
     {
         if (std::abs (value - mix) > storeTolerance)
-        {
             mix = value;
-            wetLevel = value * 0.01f / 3.0f;
-            dryLevel = (100.0f - value) * 0.01f * 0.5f;
-        }
         return;
     }
 
@@ -238,7 +237,11 @@ void ReverbModule::run (const ModuleBlock& block) noexcept
     const auto slice = followsSlice (followMode, refreshItemFollows);
     const Glide inputs (input, inputRange), mixes (mix, mixRange), outputs (output, outputRange);
     const auto anyGlide = inputs.isGliding() || mixes.isGliding() || outputs.isGliding();
-    const auto dry = dryLevel.load();
+
+    // The levels of the stored mix, read once for the block like every setting.
+    const auto storedMix = mix.load();
+    const auto wetGain = wetLevelFor (storedMix);
+    const auto dry = dryLevelFor (storedMix);
 
     // What both channels of a frame share: the gains and the mix.
     using Shared = FrameLevels;

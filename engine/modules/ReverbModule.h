@@ -59,8 +59,9 @@ struct PreDelayLine
 
 // Stereo reverb: a shared pre-delay, then per side eight parallel damped combs and four
 // all-passes in series. Tail sets the room (comb feedback), diffuse the damping; both and the
-// pre-delay are smoothed, and none of the three glides. Every call runs the whole network
-// once, whatever the channel.
+// pre-delay are smoothed while their settings move, start at them after a preparation or a
+// reset, and none of the three glides. Every call runs the whole network once, whatever the
+// channel.
 class ReverbModule
 {
 public:
@@ -78,15 +79,14 @@ public:
 
     // The settings, from whichever thread changes a parameter. Tail, pre-delay and diffuse (each
     // also for its range value) and the mix (not its range value) are stored only when they move
-    // by more than 0.001; the first three then ask for the targets to be worked out again, the
-    // mix gives the wet and dry levels.
+    // by more than 0.001; the first three then ask for the targets to be worked out again.
     void set (Setting ReverbModule::*setting, float value) noexcept;
     void setFollowMode (int mode) noexcept { followMode = mode; }
 
     // Recomputes the room, damping and pre-delay targets from tail, diffuse and pre-delay.
     void updateTargets() noexcept;
 
-    // Applies the room and damping values last taken from the smoothers, and the wet level.
+    // Applies the room and damping values last taken from the smoothers.
     void updateCombs() noexcept;
 
     // Sets every comb and all-pass length from the tunings, scaled to the rate.
@@ -95,6 +95,13 @@ public:
     int getCombSize (int side, int comb) const noexcept;
     int getAllpassSize (int side, int allpass) const noexcept;
     int getPreDelaySize() const noexcept { return preDelayLine.size; }
+
+    // The level of the network's output and the dry share inside the wet path, from the stored
+    // mix: worked out wherever they are used, so that they always belong to the mix.
+    float getWetLevel() const noexcept { return wetLevelFor (mix); }
+    float getDryLevel() const noexcept { return dryLevelFor (mix); }
+    static float wetLevelFor (float mixPercent) noexcept { return mixPercent * 0.01f / 3.0f; }
+    static float dryLevelFor (float mixPercent) noexcept { return (100.0f - mixPercent) * 0.01f * 0.5f; }
 
     // Settings, written through the setters on any thread.
     FollowChoice followMode { 0 };
@@ -105,11 +112,8 @@ public:
     Setting input { 0.0f }, inputRange { 0.0f };
     Setting output { 0.0f }, outputRange { 0.0f };
 
-    // Written by the setters: a rebuild request for the targets, and the levels derived from the
-    // mix.
+    // Written by the setters: a rebuild request for the targets.
     RelaxedAtomic<bool> needsUpdate { true };
-    Setting wetLevel { 1.0f / 3.0f };
-    Setting dryLevel { 0.0f };
 
 private:
     template <typename Maths>
@@ -117,6 +121,11 @@ private:
 
     // position / length, unclamped: the engine keeps positions below their lengths.
     static float progressOf (int position, int length) noexcept;
+
+    // The targets from the stored tail, diffuse and pre-delay, and the room, damping and
+    // pre-delay in use set to them: after a preparation or a reset the network is the one the
+    // settings give, whatever it was before.
+    void takeSettings() noexcept;
 
     float sampleRate = 44100.0f;
     int preDelaySamples = 0;
@@ -128,7 +137,6 @@ private:
     float inputScale = 0.015f;
     float roomSize = 0.5f;
     float damp = 0.5f;
-    float wetGain = 0.0f;
 
     std::array<ReverbCombBank, 2> combs {};
     std::array<std::array<ReverbAllpass, 4>, 2> allpasses {};

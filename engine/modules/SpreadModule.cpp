@@ -50,14 +50,6 @@ void SpreadModule::prepare (const juce::dsp::ProcessSpec& processSpec)
     delayLine.prepare (maximumDelaySamples (processSpec.sampleRate));
 
     highPassCoefficients = highPassFor (sampleRate);
-
-    // Both ramps start from 0, so width and mix rise to their settings after a preparation.
-    for (auto* smoother : { &widthSmoother, &mixSmoother })
-    {
-        smoother->reset (rampSteps());
-        smoother->setTargetValue (0.0f);
-    }
-
     reset();
 }
 
@@ -66,11 +58,12 @@ void SpreadModule::reset() noexcept
     if (sampleRate <= 0.0f)
         return;
 
-    // Each ramp restarts from the target it was heading for.
+    // Width and mix start at their settings: where the ramps were heading before, and whether the
+    // settings came before or after the preparation, leave no trace in what follows.
     widthSmoother.reset (rampSteps());
-    widthSmoother.setTargetValue (width);
+    widthSmoother.setCurrentAndTargetValue (width);
     mixSmoother.reset (rampSteps());
-    mixSmoother.setTargetValue (mix);
+    mixSmoother.setCurrentAndTargetValue (mix);
 
     // The line keeps the size its preparation gave it; resizing here could allocate.
     delayLine.reset();

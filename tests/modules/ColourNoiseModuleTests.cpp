@@ -193,23 +193,40 @@ TEST (LofiModule, HoldLengthPerDegrade)
     }
 }
 
-TEST (LofiModule, HoldCarriesOnThroughResetAndPrepare)
+TEST (LofiModule, HoldCarriesOnThroughAResetButNotAPreparation)
 {
-    LofiModule module;
-    module.prepare (specFor (48000.0));
-    setSteady (module.degrade, module.degradeRange, 75.0f); // held for 5 samples
-    setSteady (module.mix, module.mixRange, 100.0f);
+    for (const bool viaPrepare : { false, true })
+    {
+        SCOPED_TRACE (viaPrepare ? "prepared again" : "reset");
+        LofiModule module;
+        module.prepare (specFor (48000.0));
+        setSteady (module.degrade, module.degradeRange, 75.0f); // held for 5 samples
+        setSteady (module.mix, module.mixRange, 100.0f);
 
-    EXPECT_EQ (processAt (module, 0.1f, 0, 0), 0.1f);
-    EXPECT_EQ (processAt (module, 0.2f, 0, 1), 0.1f);
+        EXPECT_EQ (processAt (module, 0.1f, 0, 0), 0.1f);
+        EXPECT_EQ (processAt (module, 0.2f, 0, 1), 0.1f);
 
-    module.reset();
-    module.prepare (specFor (44100.0));
+        if (viaPrepare)
+        {
+            // A fresh hold from the first sample on, as after the first preparation.
+            module.prepare (specFor (44100.0));
 
-    EXPECT_EQ (processAt (module, 0.3f, 0, 2), 0.1f);
-    EXPECT_EQ (processAt (module, 0.4f, 0, 3), 0.1f);
-    EXPECT_EQ (processAt (module, 0.5f, 0, 4), 0.1f);
-    EXPECT_EQ (processAt (module, 0.6f, 0, 5), 0.6f);
+            EXPECT_EQ (processAt (module, 0.3f, 0, 2), 0.3f);
+            for (int n = 3; n < 7; ++n)
+                EXPECT_EQ (processAt (module, 0.1f * (float) (n + 1), 0, n), 0.3f) << "sample " << n;
+            EXPECT_EQ (processAt (module, 0.8f, 0, 7), 0.8f);
+        }
+        else
+        {
+            // A playback restart: the hold goes on.
+            module.reset();
+
+            EXPECT_EQ (processAt (module, 0.3f, 0, 2), 0.1f);
+            EXPECT_EQ (processAt (module, 0.4f, 0, 3), 0.1f);
+            EXPECT_EQ (processAt (module, 0.5f, 0, 4), 0.1f);
+            EXPECT_EQ (processAt (module, 0.6f, 0, 5), 0.6f);
+        }
+    }
 }
 
 TEST (LofiModule, PrepareWithoutRateBlockOrChannelsChangesNothing)

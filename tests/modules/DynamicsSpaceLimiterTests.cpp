@@ -72,6 +72,72 @@ TEST_F (LimiterTest, AtFullMixTheOutputNeverExceedsTheCeiling)
     }
 }
 
+// The threshold, in decibels, decides where the framework's limiter works and how much it makes
+// up afterwards: a 4:1 stage at -10 dB and a 1000:1 stage at the threshold, both following the
+// peak, then a make-up gain of 3.75 dB plus the threshold's depth below 0 dB, and a clip at full
+// scale. A steady level, after the input gain, settles where that chain puts it.
+TEST_F (LimiterTest, SteadyLevelsSettleWhereTheThresholdInDecibelsPutsThem)
+{
+    const auto settledLevel = [] (double magnitude, double thresholdDb)
+    {
+        const auto firstThreshold = std::pow (10.0, -10.0 / 20.0);
+        auto level =
+            magnitude < firstThreshold ? magnitude : magnitude * std::pow (magnitude / firstThreshold, 1.0 / 4.0 - 1.0);
+
+        const auto threshold = std::pow (10.0, thresholdDb / 20.0);
+        if (level >= threshold)
+            level *= std::pow (level / threshold, 1.0 / 1000.0 - 1.0);
+
+        const auto makeUp = std::pow (10.0, 10.0 * (1.0 - 1.0 / 4.0) / 40.0) / threshold;
+        return std::min (1.0, level * makeUp);
+    };
+
+    struct Case
+    {
+        float thresholdDb, inputDb;
+        double magnitude;  // of the square wave, before the input gain
+        double expectedDb; // the settled level in dB, added up by hand
+    };
+
+    const Case cases[] = {
+        { -3.0f, 0.0f, 0.2, -7.23 },    // -13.98 dB below both stages: +3.75 +3 dB of make-up
+        { -3.0f, 0.0f, 1.0, -0.75 },    // 0 dB, -7.5 dB after the 4:1 stage, below the threshold
+        { -3.0f, 0.0f, 8.0, 0.0 },      // limited at the threshold by both stages, made up, clipped
+        { -12.0f, 0.0f, 0.05, -10.27 }, // -26.02 dB: +3.75 +12 dB
+        { -24.0f, 0.0f, 0.02, -6.23 },  // -33.98 dB: +3.75 +24 dB
+        { 0.0f, 0.0f, 0.2, -10.23 },    // -13.98 dB: +3.75 dB
+        { -6.0f, 6.0f, 0.1, -4.25 },    // -20 dB, +6 dB of input gain first: +3.75 +6 dB
+        { -12.0f, 0.0f, 0.25, 0.0 },    // -12.04 dB, below the threshold, made up beyond 0 dB: clipped
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("threshold " + std::to_string (c.thresholdDb) + " dB, magnitude " + std::to_string (c.magnitude) +
+                      ", input " + std::to_string (c.inputDb) + " dB");
+        prepare();
+        set (limiter.threshold, limiter.thresholdRange, c.thresholdDb);
+        set (limiter.input, limiter.inputRange, c.inputDb);
+
+        // Half a second of a square wave at 500 Hz: its magnitude never changes.
+        juce::AudioBuffer<float> block (2, 512);
+        for (int b = 0; b < 47; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    block.setSample (ch, i, (float) (((b * 512 + i) / 48) % 2 == 0 ? c.magnitude : -c.magnitude));
+            process (block);
+        }
+
+        const auto expected = settledLevel (c.magnitude * decibelsToGain (c.inputDb), c.thresholdDb);
+        EXPECT_NEAR (20.0 * std::log10 (expected), c.expectedDb, 0.01);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (std::abs (block.getSample (ch, i)), expected, expected * 1.0e-4)
+                    << "channel " << ch << ", sample " << i;
+    }
+}
+
 TEST_F (LimiterTest, MixZeroAppliesOnlyTheGains)
 {
     struct Case

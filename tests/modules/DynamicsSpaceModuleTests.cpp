@@ -238,7 +238,7 @@ protected:
         spread.mix = spread.mixRange = 100.0f;
         spread.prepare (specFor (rate, channels));
 
-        // Width and mix ramp up from 0 after the preparation; let them arrive.
+        // Silence first, through the filter and the line.
         for (int i = 0; i < 2000; ++i)
             for (int ch = 0; ch < channels; ++ch)
                 processOne (spread, 0.0f, ch, { 0, 1 << 30, 0, 1 << 30 });

@@ -12,7 +12,7 @@ namespace
 {
 // The first value out of the network for a unit impulse: the impulse scaled into the combs
 // (0.015) returns from the shortest comb unchanged and passes the four all-passes with four
-// sign changes; the wet level after a preparation is 1/3.
+// sign changes; the wet level at a mix of 100 is 1/3.
 constexpr float firstEchoOfUnitImpulse = 0.015f / 3.0f;
 
 struct ReverbFixture : public ::testing::Test

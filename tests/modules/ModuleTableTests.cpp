@@ -284,7 +284,8 @@ const GlideCase glideCases[] = {
     { "delayFeedback", 0, 0.95f },
     { "delayInput", -12, 12 },
     { "delayOutput", -12, 6 },
-    { "reverbMix", 10, 100 },
+    // The wet level and the dry share inside the wet path take the stored mix.
+    { "reverbMix", 10, 100, 0.5f, true },
     { "reverbInput", -12, 12 },
     { "reverbOutput", -12, 6 },
     { "spreadWidth", 0, 100 },
@@ -719,6 +720,236 @@ TEST (AllModules, ProcessingWhileEverySettingGlidesAllocatesNothing)
             }
 
             EXPECT_EQ (allocations, 0);
+        }
+    }
+}
+
+//==============================================================================
+namespace
+{
+struct StoredSetting
+{
+    juce::String id;
+    float value;
+};
+
+// Settings that keep a module at work with everything it derives from them (levels, gains,
+// coefficients, curves, ramps) away from what its construction or a preparation with other
+// settings would give: the working set-up at a partial mix, both gains off 0 dB, and more of the
+// module's own settings moved. The reverb takes the mix a session was heard with.
+std::vector<StoredSetting> preparationSetup (ModuleId module)
+{
+    std::vector<StoredSetting> setup;
+    for (const auto& s : workingSetup (module))
+        setup.push_back ({ s.id, juce::String (s.id).endsWith ("Mix") ? 60.0f : s.value });
+
+    const juce::String prefix (moduleName (module));
+    setup.push_back ({ prefix + "Input", -2.0f });
+    setup.push_back ({ prefix + "Output", 1.5f });
+
+    const std::pair<const char*, float> moreSettings[] = {
+        { "lopassSlope", 3.0f },     { "hipassSlope", 3.0f },      { "phaserOrder", 4.0f },
+        { "phaserRate", 2.5f },      { "delayPingPong", 1.0f },    { "reverbMix", 20.0f },
+        { "reverbTail", 4.0f },      { "reverbDiffuse", 40.0f },   { "reverbPreDelay", 6.0f },
+        { "compressorRatio", 6.0f }, { "compressorAttack", 5.0f }, { "limiterRelease", 30.0f },
+        { "tremoloSpeed", 7.0f },
+    };
+
+    for (const auto& [id, value] : moreSettings)
+        if (moduleOf (id) == module)
+            setup.push_back ({ id, value });
+
+    return setup;
+}
+
+// The modules whose noise generators run on: what they draw depends on how much they drew before.
+bool drawsNoise (ModuleId module)
+{
+    return module == ModuleId::bitcrusher || module == ModuleId::vinyl || module == ModuleId::tapesim;
+}
+
+// Where the n-th sample of a run lies: slices of 4000 samples in cycles of 16000, from the cycle's
+// start, so that the edge fades and the envelopes over the periods take part.
+PeriodPositions positionsAt (int n)
+{
+    return { n % sliceLength, sliceLength, n % cycleLength, cycleLength };
+}
+
+// Stereo frames through a module in blocks as the engine hands them over, from the start of a
+// cycle; returns the output frames interleaved.
+std::vector<float> playInBlocks (AnyModule& module, const std::vector<float>& left, const std::vector<float>& right,
+                                 int blockLength)
+{
+    const auto length = (int) left.size();
+    std::vector<float> out;
+    out.reserve ((size_t) (2 * length));
+    juce::AudioBuffer<float> buffer (2, blockLength);
+    std::vector<Frame> frames ((size_t) blockLength);
+
+    for (int start = 0; start < length; start += blockLength)
+    {
+        const auto n = std::min (blockLength, length - start);
+        for (int i = 0; i < n; ++i)
+        {
+            buffer.setSample (0, i, left[(size_t) (start + i)]);
+            buffer.setSample (1, i, right[(size_t) (start + i)]);
+            frames[(size_t) i] = Frame::at (positionsAt (start + i));
+        }
+
+        ModuleBlock block;
+        block.channels = buffer.getArrayOfWritePointers();
+        block.numChannels = 2;
+        block.numSamples = n;
+        block.frames = frames.data();
+        block.end = positionsAt (start + n);
+        module.process (block);
+
+        for (int i = 0; i < n; ++i)
+        {
+            out.push_back (buffer.getSample (0, i));
+            out.push_back (buffer.getSample (1, i));
+        }
+    }
+
+    return out;
+}
+
+double rmsOf (const std::vector<float>& samples)
+{
+    double sum = 0.0;
+    for (const auto x : samples)
+        sum += (double) x * x;
+    return std::sqrt (sum / (double) std::max<size_t> (1, samples.size()));
+}
+
+// Where two runs part: the first frame that differs and the largest difference.
+std::string firstDifference (const std::vector<float>& actual, const std::vector<float>& expected)
+{
+    for (size_t i = 0; i < std::min (actual.size(), expected.size()); ++i)
+        if (actual[i] != expected[i])
+            return "from frame " + std::to_string (i / 2) + " (channel " + std::to_string (i % 2) + ": " +
+                   std::to_string (actual[i]) + " instead of " + std::to_string (expected[i]) +
+                   "), largest difference " + std::to_string (largestDifference (actual, expected, 0));
+
+    return actual.size() == expected.size() ? "" : "runs of different lengths";
+}
+} // namespace
+
+// A host prepares a plug-in again whenever it bounces, changes the sample rate or block size, or
+// switches it on again, and the engine resets every module at each playback restart. Whatever a
+// module derives from its settings must then be what those settings give: the same settings
+// sound the same whether they were stored before the preparation, after it, before a preparation
+// that followed work at another rate, or before a reset that followed work. Modules whose noise
+// runs on are compared by level where their generator drew before, and so is the lo-fi after a
+// reset alone, whose hold carries on through a playback restart.
+TEST (AllModules, SettingsSoundTheSameAfterEveryPreparationAndReset)
+{
+    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
+    const juce::dsp::ProcessSpec otherSpec { 96000.0, 1024, 2 };
+
+    const auto length = (int) rate / 2;
+    const auto left = noiseSignal (length, 0.5f, 31), right = noiseSignal (length, 0.5f, 32);
+    // Work of a length that ends in the middle of holds, ramps and LFO cycles.
+    const auto workLength = length / 2 + 7;
+    const auto workLeft = noiseSignal (workLength, 0.7f, 33), workRight = noiseSignal (workLength, 0.7f, 34);
+
+    std::vector<float> interleavedInput;
+    for (int n = 0; n < length; ++n)
+    {
+        interleavedInput.push_back (left[(size_t) n]);
+        interleavedInput.push_back (right[(size_t) n]);
+    }
+
+    enum class History
+    {
+        storedBeforePreparation,
+        storedAfterPreparation,
+        preparedAgainAfterWork,
+        preparedAgainAfterWorkAtAnotherRate,
+        resetAfterWork
+    };
+
+    const std::pair<History, const char*> histories[] = {
+        { History::storedAfterPreparation, "stored after the preparation" },
+        { History::preparedAgainAfterWork, "prepared again after working" },
+        { History::preparedAgainAfterWorkAtAnotherRate, "prepared again after working at 96 kHz" },
+        { History::resetAfterWork, "reset after working" },
+    };
+
+    for (int m = 0; m < numModules; ++m)
+    {
+        const auto id = static_cast<ModuleId> (m);
+        const auto setup = preparationSetup (id);
+
+        // Copies of one module, so that noise generators start alike.
+        const auto original = makeModule (id);
+
+        const auto run = [&] (History history)
+        {
+            auto module = original->clone();
+            const auto store = [&]
+            {
+                for (const auto& s : setup)
+                    module->storeSteady (s.id, s.value);
+            };
+
+            // As the engine does, every preparation is followed by a reset before playback.
+            const auto prepare = [&] (const juce::dsp::ProcessSpec& processSpec)
+            {
+                module->prepare (processSpec);
+                module->reset();
+            };
+
+            switch (history)
+            {
+                case History::storedBeforePreparation:
+                    store();
+                    prepare (spec);
+                    break;
+                case History::storedAfterPreparation:
+                    module->prepare (spec);
+                    store();
+                    module->reset();
+                    break;
+                case History::preparedAgainAfterWork:
+                case History::preparedAgainAfterWorkAtAnotherRate:
+                {
+                    const auto& workSpec = history == History::preparedAgainAfterWork ? spec : otherSpec;
+                    store();
+                    prepare (workSpec);
+                    playInBlocks (*module, workLeft, workRight, (int) workSpec.maximumBlockSize);
+                    prepare (spec);
+                    break;
+                }
+                case History::resetAfterWork:
+                    store();
+                    prepare (spec);
+                    playInBlocks (*module, workLeft, workRight, blockSize);
+                    module->reset();
+                    break;
+            }
+
+            return playInBlocks (*module, left, right, blockSize);
+        };
+
+        const auto reference = run (History::storedBeforePreparation);
+        ASSERT_GT (largestDifference (reference, interleavedInput, 0), 1.0e-3)
+            << moduleName (id) << ": the set-up is not heard";
+
+        for (const auto& [history, description] : histories)
+        {
+            SCOPED_TRACE (std::string (moduleName (id)) + ", " + description);
+            const auto output = run (history);
+
+            const auto noiseRanOn = drawsNoise (id) && (history == History::preparedAgainAfterWork ||
+                                                        history == History::preparedAgainAfterWorkAtAnotherRate ||
+                                                        history == History::resetAfterWork);
+            const auto holdCarriesOn = id == ModuleId::lofi && history == History::resetAfterWork;
+
+            if (noiseRanOn || holdCarriesOn)
+                EXPECT_NEAR (rmsOf (output), rmsOf (reference), rmsOf (reference) * 0.005);
+            else
+                EXPECT_EQ (firstDifference (output, reference), "");
         }
     }
 }

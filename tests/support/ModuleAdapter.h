@@ -75,6 +75,48 @@ Setting* settingOf (Module& module, int parameterIndex)
     return found;
 }
 
+// Stores a value through the module's own setter, as the engine's settings transfer does, so
+// that whatever the module derives from a setting is derived as well. False when the parameter is
+// not one of this module's settings.
+template <typename Module>
+bool storeThroughSetter (Module& module, int parameterIndex, float value)
+{
+    auto stored = false;
+
+#define RIVETFALL_TEST_GLOBAL(id, name, kind, mn, mx, st, def)
+#define RIVETFALL_TEST_FOLLOW(prefix, suffix, name, rule)
+#define RIVETFALL_TEST_PAIR(prefix, suffix, member, name, mn, mx, st, def, scale, lo, hi, role) \
+    if constexpr (std::is_same_v<Module, typename ModuleClassOf<ModuleId::prefix>::type>) \
+    { \
+        if (parameterIndex == ParamIndex::prefix##suffix) \
+        { \
+            module.set (&Module::member, value); \
+            stored = true; \
+        } \
+        if (parameterIndex == ParamIndex::prefix##suffix##Range) \
+        { \
+            module.set (&Module::member##Range, value); \
+            stored = true; \
+        } \
+    }
+#define RIVETFALL_TEST_SELECTOR(prefix, suffix, member, name, mn, mx, def, lo, hi, conversion) \
+    if constexpr (std::is_same_v<Module, typename ModuleClassOf<ModuleId::prefix>::type>) \
+    { \
+        if (parameterIndex == ParamIndex::prefix##suffix) \
+        { \
+            module.set (&Module::member, value); \
+            stored = true; \
+        } \
+    }
+    RIVETFALL_PARAMETERS (RIVETFALL_TEST_GLOBAL, RIVETFALL_TEST_FOLLOW, RIVETFALL_TEST_PAIR, RIVETFALL_TEST_SELECTOR)
+#undef RIVETFALL_TEST_GLOBAL
+#undef RIVETFALL_TEST_FOLLOW
+#undef RIVETFALL_TEST_PAIR
+#undef RIVETFALL_TEST_SELECTOR
+
+    return stored;
+}
+
 // Sets a value and its range twin together, so that it does not glide.
 template <typename Module>
 void setSteady (Module& module, const juce::String& id, float value)
@@ -144,6 +186,9 @@ public:
     // A whole buffer, every sample at the same positions; any module.
     virtual void process (juce::AudioBuffer<float>& buffer, const PeriodPositions& p) = 0;
 
+    // A block as the engine hands it over, with its own frame records.
+    virtual void process (const ModuleBlock& block) = 0;
+
     // A copy carrying the whole processing state, the noise generators included. A module that
     // cannot be copied (the sidechain, which owns its decoders) is made afresh with the same
     // settings and prepared as the original last was: with steady settings its state is the
@@ -166,6 +211,18 @@ public:
 
     // The follow choice through the module's setter, as the engine stores it.
     virtual void setFollowMode (int mode) = 0;
+
+    // A setting through the module's setter, as the engine stores it, by the parameter's ID or
+    // its suffix.
+    virtual void store (const juce::String& idOrSuffix, float value) = 0;
+
+    // A value and its range value stored together through the setter, so that it does not glide.
+    void storeSteady (const juce::String& idOrSuffix, float value)
+    {
+        store (idOrSuffix, value);
+        if (find (idOrSuffix + "Range") != nullptr)
+            store (idOrSuffix + "Range", value);
+    }
 
     // The settings every module has.
     Setting& mix() { return setting ("Mix"); }
@@ -233,6 +290,8 @@ public:
         processBlockAt (module, buffer, p);
     }
 
+    void process (const ModuleBlock& block) override { module.process (block); }
+
     std::unique_ptr<AnyModule> clone() const override
     {
         if constexpr (std::is_copy_constructible_v<Module>)
@@ -259,6 +318,13 @@ public:
 
     FollowChoice& followMode() override { return module.followMode; }
     void setFollowMode (int mode) override { module.setFollowMode (mode); }
+
+    void store (const juce::String& idOrSuffix, float value) override
+    {
+        const auto stored = storeThroughSetter (module, parameterIndexFor (idOrSuffix), value);
+        jassert (stored);
+        juce::ignoreUnused (stored);
+    }
 
     explicit TypedModule (ModuleId idToUse) : moduleId (idToUse) {}
     TypedModule (const TypedModule&) = default;
