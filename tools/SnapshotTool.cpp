@@ -94,29 +94,6 @@ Options parseOptions (const juce::StringArray& args)
     return options;
 }
 
-void applyAssignments (QNRivetfallAudioProcessor& processor, const juce::StringArray& assignments)
-{
-    for (const auto& assignment : assignments)
-    {
-        if (! assignment.containsChar ('='))
-            throw UsageError { "--set needs ID=VALUE: \"" + assignment + "\"" };
-
-        const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
-        const auto index = parameterIndexOf (id);
-        auto* parameter = processor.apvts.getParameter (id);
-        if (index < 0 || parameter == nullptr)
-            throw UsageError { "unknown parameter ID \"" + id + "\"" };
-
-        juce::String error;
-        const auto value = normalisedValueForText (*parameter, parameterTable()[(size_t) index],
-                                                   assignment.fromFirstOccurrenceOf ("=", false, false), error);
-        if (! value)
-            throw UsageError { error };
-
-        parameter->setValueNotifyingHost (*value);
-    }
-}
-
 class PlayingHead : public juce::AudioPlayHead
 {
 public:
