@@ -106,6 +106,8 @@ public:
     // The box shows the preset manager's name, which selects the item of that text, if any,
     // without a change notification.
     void updatePresetBoxText();
+    // The arrows and the box's factory items load a factory preset, or the defaults where the
+    // arrows step onto "Default".
     void selectPreviousPreset();
     void selectNextPreset();
     void presetBoxChanged();

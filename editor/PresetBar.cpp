@@ -77,16 +77,20 @@ void QNRivetfallAudioProcessorEditor::updatePresetBoxText()
     presetBox.setText (presetManager->getCurrentPresetName(), juce::dontSendNotification);
 }
 
+// Each step loads a factory preset or the defaults, which may turn the page: the slots are bound
+// again with the next tick, as after a preset chosen in the box.
 void QNRivetfallAudioProcessorEditor::selectPreviousPreset()
 {
     presetManager->previousPreset();
     updatePresetBoxText();
+    requestUiRefresh();
 }
 
 void QNRivetfallAudioProcessorEditor::selectNextPreset()
 {
     presetManager->nextPreset();
     updatePresetBoxText();
+    requestUiRefresh();
 }
 
 void QNRivetfallAudioProcessorEditor::presetBoxChanged()

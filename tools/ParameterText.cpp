@@ -1,5 +1,6 @@
 #include "ParameterText.h"
 
+#include "ConsoleTool.h"
 #include "processor/ParameterAccess.h"
 
 std::optional<float> normalisedValueForText (juce::AudioProcessorParameter& parameter, const ParameterInfo& info,
@@ -35,4 +36,27 @@ std::optional<float> normalisedValueForText (juce::AudioProcessorParameter& para
     }
 
     return parameter.getValueForText (trimmed);
+}
+
+void applyAssignments (QNRivetfallAudioProcessor& processor, const juce::StringArray& assignments)
+{
+    for (const auto& assignment : assignments)
+    {
+        if (! assignment.containsChar ('='))
+            throw UsageError { "--set needs ID=VALUE: \"" + assignment + "\"" };
+
+        const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto index = parameterIndexOf (id);
+        auto* parameter = processor.apvts.getParameter (id);
+        if (index < 0 || parameter == nullptr)
+            throw UsageError { "unknown parameter ID \"" + id + "\"" };
+
+        juce::String error;
+        const auto value = normalisedValueForText (*parameter, parameterTable()[(size_t) index],
+                                                   assignment.fromFirstOccurrenceOf ("=", false, false), error);
+        if (! value)
+            throw UsageError { error };
+
+        parameter->setValueNotifyingHost (*value);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/Parameters.h"
+#include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,3 +13,8 @@
 // in `error`.
 std::optional<float> normalisedValueForText (juce::AudioProcessorParameter& parameter, const ParameterInfo& info,
                                              const juce::String& text, juce::String& error);
+
+// Sets a processor's parameters from --set arguments (ID=VALUE, each value read as above), in
+// order, as a host would (the listeners hear every change). A malformed argument, an unknown ID
+// or a bad value throws a UsageError (ConsoleTool.h) naming it.
+void applyAssignments (QNRivetfallAudioProcessor& processor, const juce::StringArray& assignments);

@@ -21,14 +21,15 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double bpm = 120.0;
 
-const char* const usage = "usage: rivetfall_snapshot --out FILE.png [--size WxH] [--page N] [--set ID=VALUE]...\n"
-                          "                          [--audio MS] [--popup SLOT]";
+const char* const usage = "usage: rivetfall_snapshot --out FILE.png [--size WxH] [--preset N] [--page N]\n"
+                          "                          [--set ID=VALUE]... [--audio MS] [--popup SLOT]";
 
 struct Options
 {
     juce::String outputPath;
     int width = 800;
     int height = 600;
+    int factoryPreset = 0; // none
     juce::String page;
     juce::StringArray assignments;
     double audioMilliseconds = 0.0;
@@ -68,6 +69,14 @@ Options parseOptions (const juce::StringArray& args)
             options.width = (int) parseNumber (flag, size.upToFirstOccurrenceOf ("x", false, false), 1, 100000);
             options.height = (int) parseNumber (flag, size.fromFirstOccurrenceOf ("x", false, false), 1, 100000);
         }
+        else if (flag == "--preset")
+        {
+            const auto text = next();
+            const auto number = parseNumber (flag, text, 1.0, 3.0);
+            if (number != std::floor (number))
+                throw UsageError { "--preset: a factory preset is 1, 2 or 3: \"" + text + "\"" };
+            options.factoryPreset = (int) number;
+        }
         else if (flag == "--page")
             options.page = next();
         else if (flag == "--set")
@@ -92,29 +101,6 @@ Options parseOptions (const juce::StringArray& args)
         throw UsageError { usage };
 
     return options;
-}
-
-void applyAssignments (QNRivetfallAudioProcessor& processor, const juce::StringArray& assignments)
-{
-    for (const auto& assignment : assignments)
-    {
-        if (! assignment.containsChar ('='))
-            throw UsageError { "--set needs ID=VALUE: \"" + assignment + "\"" };
-
-        const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
-        const auto index = parameterIndexOf (id);
-        auto* parameter = processor.apvts.getParameter (id);
-        if (index < 0 || parameter == nullptr)
-            throw UsageError { "unknown parameter ID \"" + id + "\"" };
-
-        juce::String error;
-        const auto value = normalisedValueForText (*parameter, parameterTable()[(size_t) index],
-                                                   assignment.fromFirstOccurrenceOf ("=", false, false), error);
-        if (! value)
-            throw UsageError { error };
-
-        parameter->setValueNotifyingHost (*value);
-    }
 }
 
 class PlayingHead : public juce::AudioPlayHead
@@ -165,6 +151,28 @@ int run (const juce::StringArray& args)
     const auto options = parseOptions (args);
 
     QNRivetfallAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    QNRivetfallAudioProcessorEditor* window = nullptr;
+    const auto openWindow = [&]
+    {
+        editor.reset (processor.createEditorIfNeeded());
+        window = dynamic_cast<QNRivetfallAudioProcessorEditor*> (editor.get());
+        if (window == nullptr)
+            throw UsageError { "the processor made no editor" };
+    };
+
+    // Chosen in the window's preset box, as a user does, so the box names it; the page and the
+    // values set go on top of it.
+    if (options.factoryPreset > 0)
+    {
+        openWindow();
+        auto* box = dynamic_cast<juce::ComboBox*> (window->findChildWithID ("presetBox"));
+        if (box == nullptr)
+            throw UsageError { "the window has no preset box" };
+        box->setSelectedId (QNRivetfallAudioProcessorEditor::firstFactoryPresetItemId + options.factoryPreset - 1,
+                            juce::sendNotificationSync);
+    }
+
     if (options.page.isNotEmpty())
         applyAssignments (processor, { "pageNum=" + options.page });
     applyAssignments (processor, options.assignments);
@@ -172,10 +180,8 @@ int run (const juce::StringArray& args)
     if (options.audioMilliseconds > 0.0)
         playAudio (processor, options.audioMilliseconds);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto* window = dynamic_cast<QNRivetfallAudioProcessorEditor*> (editor.get());
     if (window == nullptr)
-        throw UsageError { "the processor made no editor" };
+        openWindow();
 
     window->setSize (options.width, options.height);
 
@@ -210,8 +216,8 @@ int run (const juce::StringArray& args)
         throw UsageError { "cannot write \"" + options.outputPath + "\"" };
 
     std::cout << file.getFullPathName() << ": " << picture.getWidth() << " x " << picture.getHeight() << ", page "
-              << juce::roundToInt (processor.apvts.getRawParameterValue ("pageNum")->load()) << popupDescription
-              << std::endl;
+              << juce::roundToInt (processor.apvts.getRawParameterValue ("pageNum")->load()) << ", preset \""
+              << window->getPresetManager().getCurrentPresetName() << "\"" << popupDescription << std::endl;
 
     editor.reset();
     return 0;

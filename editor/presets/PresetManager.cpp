@@ -3,7 +3,10 @@
 #include "processor/ParameterAccess.h"
 #include "processor/StateText.h"
 
+#include <RivetfallResources.h>
+
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -11,20 +14,18 @@ namespace
 {
 const juce::String defaultPresetName { "Default" };
 
-// The bytes of a file that may be a preset: at most maxFileSize bytes (a leading UTF-8 byte order
-// mark left off) with no zero bytes. Nothing otherwise: a UTF-16 file, a binary file or one that
-// grew past the limit while being read. (Whether they are UTF-8 is the parser's check.)
-std::optional<juce::MemoryBlock> readPresetBytes (const juce::File& file)
+// The factory presets' files (resources/presets), in the order of their names.
+const std::array<std::pair<const char*, int>, 3> factoryPresetFiles { {
+    { RivetfallResources::factorypreset1_rf2p, RivetfallResources::factorypreset1_rf2pSize },
+    { RivetfallResources::factorypreset2_rf2p, RivetfallResources::factorypreset2_rf2pSize },
+    { RivetfallResources::factorypreset3_rf2p, RivetfallResources::factorypreset3_rf2pSize },
+} };
+
+// The text of a preset file's bytes: at most maxFileSize bytes (a leading UTF-8 byte order mark
+// left off) with no zero bytes. Nothing otherwise: a UTF-16 file, a binary file or one that grew
+// past the limit while being read. (Whether they are UTF-8 is the parser's check.)
+std::optional<juce::MemoryBlock> presetText (juce::MemoryBlock bytes)
 {
-    if (! file.existsAsFile() || file.getSize() > PresetManager::maxFileSize)
-        return std::nullopt;
-
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return std::nullopt;
-
-    juce::MemoryBlock bytes;
-    stream.readIntoMemoryBlock (bytes, static_cast<ssize_t> (PresetManager::maxFileSize + 1));
     if (static_cast<juce::int64> (bytes.getSize()) > PresetManager::maxFileSize)
         return std::nullopt;
 
@@ -37,25 +38,40 @@ std::optional<juce::MemoryBlock> readPresetBytes (const juce::File& file)
 
     return bytes;
 }
+
+// The bytes of a file that may be a preset, read up to one byte past the size limit.
+std::optional<juce::MemoryBlock> readPresetBytes (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > PresetManager::maxFileSize)
+        return std::nullopt;
+
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return std::nullopt;
+
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes, static_cast<ssize_t> (PresetManager::maxFileSize + 1));
+    return bytes;
+}
 } // namespace
 
 PresetManager::PresetManager (QNRivetfallAudioProcessor& p) : processor (p) {}
 
 void PresetManager::loadDefault()
 {
-    auto& state = processor.apvts;
-    state.replaceState (state.copyState());
+    setEveryParameterToItsDefault();
     currentPresetName = defaultPresetName;
     currentPresetIndex = -1;
 }
 
-void PresetManager::selectFactoryPreset (int index)
+bool PresetManager::selectFactoryPreset (int index)
 {
-    if (! juce::isPositiveAndBelow (index, factoryPresetNames.size()))
-        return;
+    if (! juce::isPositiveAndBelow (index, factoryPresetNames.size()) || ! installPreset (getFactoryPresetFile (index)))
+        return false;
 
     currentPresetIndex = index;
     currentPresetName = factoryPresetNames[index];
+    return true;
 }
 
 void PresetManager::nextPreset()
@@ -87,11 +103,15 @@ void PresetManager::previousPreset()
 
 void PresetManager::resetToDefaults()
 {
+    setEveryParameterToItsDefault();
+    currentPresetName = defaultPresetName;
+}
+
+void PresetManager::setEveryParameterToItsDefault()
+{
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             ranged->setValueNotifyingHost (ranged->getDefaultValue());
-
-    currentPresetName = defaultPresetName;
 }
 
 bool PresetManager::loadPresetFromFile (const juce::File& file)
@@ -99,18 +119,24 @@ bool PresetManager::loadPresetFromFile (const juce::File& file)
     if (! hasPresetExtension (file))
         return false;
 
-    const auto bytes = readPresetBytes (file);
-    if (! bytes)
-        return false;
-
-    // Parsed as a saved state's text is: the same XML, refused for the same faults.
-    const auto xml = parseStateText (static_cast<const char*> (bytes->getData()), static_cast<int> (bytes->getSize()));
-    if (xml == nullptr || ! restoreParameterState (processor.apvts, *xml))
+    auto bytes = readPresetBytes (file);
+    if (! bytes || ! installPreset (std::move (*bytes)))
         return false;
 
     currentPresetName = file.getFileNameWithoutExtension();
     currentPresetIndex = -1;
     return true;
+}
+
+bool PresetManager::installPreset (juce::MemoryBlock bytes)
+{
+    const auto text = presetText (std::move (bytes));
+    if (! text)
+        return false;
+
+    // Parsed as a saved state's text is: the same XML, refused for the same faults.
+    const auto xml = parseStateText (static_cast<const char*> (text->getData()), static_cast<int> (text->getSize()));
+    return xml != nullptr && restoreParameterState (processor.apvts, *xml);
 }
 
 PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& file, bool replaceExisting)
@@ -157,4 +183,13 @@ juce::File PresetManager::getDefaultPresetFolder()
         documents.createDirectory();
 
     return documents;
+}
+
+juce::MemoryBlock PresetManager::getFactoryPresetFile (int index)
+{
+    if (! juce::isPositiveAndBelow (index, static_cast<int> (factoryPresetFiles.size())))
+        return {};
+
+    const auto& [data, size] = factoryPresetFiles[static_cast<size_t> (index)];
+    return { data, static_cast<size_t> (size) };
 }

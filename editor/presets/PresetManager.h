@@ -6,8 +6,9 @@
 
 // The preset bar's model: the name the preset box shows, the selected factory preset, the
 // "Default" state, and preset files: the parameter state's XML as a text file ending ".rf2p".
-// Factory presets are names only and carry no values. The name and index are not part of the
-// processor's state; every new manager starts at "Default". Message thread only.
+// A factory preset is such a file built into the program (resources/presets), loaded as a
+// preset file is. The name and index are not part of the processor's state; every new manager
+// starts at "Default". Message thread only.
 class PresetManager
 {
 public:
@@ -33,11 +34,14 @@ public:
     void setCurrentPresetName (const juce::String& name) { currentPresetName = name; }
     int getCurrentPresetIndex() const noexcept { return currentPresetIndex; }
 
-    // Re-installs the current state (no value changes) and shows "Default".
+    // Every parameter to its default, as resetToDefaults does; the name becomes "Default" and
+    // the index −1.
     void loadDefault();
 
-    // A factory name and its index for 0 <= index < number of names; otherwise nothing changes.
-    void selectFactoryPreset (int index);
+    // Loads the factory preset at this index (0 <= index < number of names) as a preset file
+    // is loaded, and takes its name and index. False, with values, name and index unchanged,
+    // for any other index (or an embedded file that would not load).
+    bool selectFactoryPreset (int index);
 
     // "Default" → the first factory preset → … → the last → "Default".
     void nextPreset();
@@ -73,7 +77,16 @@ public:
     // Where the load and save dialogs start: the user's Documents folder, made when missing.
     static juce::File getDefaultPresetFolder();
 
+    // The embedded file of the factory preset at this index, byte for byte as a save wrote it;
+    // empty for an index with no factory preset.
+    static juce::MemoryBlock getFactoryPresetFile (int index);
+
 private:
+    // Installs the values of a preset file's bytes, refused (false, nothing changed) as
+    // loadPresetFromFile refuses a file's content. Name and index are the caller's.
+    bool installPreset (juce::MemoryBlock bytes);
+    void setEveryParameterToItsDefault();
+
     QNRivetfallAudioProcessor& processor;
     juce::String currentPresetName { "Default" };
     int currentPresetIndex = -1;

@@ -115,6 +115,12 @@ std::vector<float> defaultValues()
     return testsupport::allParameterValues (fresh.apvts);
 }
 
+// The values of a factory preset's embedded file, in layout order.
+std::vector<float> factoryValues (int index)
+{
+    return testsupport::presetTextValues (PresetManager::getFactoryPresetFile (index).toString());
+}
+
 class PresetBar : public ::testing::Test
 {
 protected:
@@ -188,12 +194,14 @@ TEST_F (PresetBar, TheBoxListsLoadThenTheFactoryPresetsAndShowsDefault)
 }
 
 // Next runs Default → 1 → 2 → 3 → Default; previous runs back and stops at Default. The box
-// follows with its item selected, without a change notification and without any parameter
-// changing.
+// follows with its item selected and without a change notification; each step loads what it
+// names (a factory preset, or every default for "Default"), and with the next tick the slots
+// show the page it brought.
 TEST_F (PresetBar, TheArrowsStepThroughTheFactoryPresets)
 {
     open->set ("gateMix", 40.0f);
-    const auto values = allValues (*open);
+    open->set ("pageNum", 5.0f);
+    open->tick();
 
     struct Step
     {
@@ -217,29 +225,40 @@ TEST_F (PresetBar, TheArrowsStepThroughTheFactoryPresets)
         click (step.button);
         expectBox (step.name, step.selectedId);
         EXPECT_EQ (editor().getPresetManager().getCurrentPresetName(), step.name);
+
+        const auto index = step.selectedId - Editor::firstFactoryPresetItemId;
+        EXPECT_EQ (allValues (*open), index < 0 ? defaultValues() : factoryValues (index));
+
+        open->tick();
+        EXPECT_EQ (editor().getBoundPage(), juce::roundToInt (open->get ("pageNum")));
     }
 
     EXPECT_EQ (boxChanges.count, 0);
-    EXPECT_EQ (allValues (*open), values);
 }
 
-TEST_F (PresetBar, ChoosingAFactoryPresetInTheBoxChangesOnlyTheName)
+TEST_F (PresetBar, ChoosingAFactoryPresetInTheBoxLoadsIt)
 {
     open->set ("pageNum", 3.0f);
+    open->set ("mix", 20.0f);
     open->tick();
-    const auto values = allValues (*open);
 
     box().setSelectedId (3, juce::sendNotificationSync);
     expectBox ("Factory Preset 2", 3);
     EXPECT_EQ (editor().getPresetManager().getCurrentPresetIndex(), 1);
     EXPECT_FALSE (editor().isPresetDialogOpen());
+    EXPECT_EQ (allValues (*open), factoryValues (1));
 
+    // The page and its slots follow with the next tick.
+    const auto page = juce::roundToInt (factoryValues (1)[(size_t) ParamIndex::pageNum]);
+    ASSERT_NE (page, 3);
     open->tick();
-    EXPECT_EQ (editor().getBoundPage(), 3);
-    EXPECT_EQ (allValues (*open), values);
+    EXPECT_EQ (editor().getBoundPage(), page);
+    const auto& knob = open->child<RangeKnobSlider> ("valueKnobs0");
+    EXPECT_FLOAT_EQ ((float) knob.getValue(), open->get (knob.getValueParameterId()));
 
     click ("nextPresetButton");
     expectBox ("Factory Preset 3", 4);
+    EXPECT_EQ (allValues (*open), factoryValues (2));
 }
 
 TEST_F (PresetBar, ResetFromAFactoryPresetSendsEverythingToItsDefaults)

@@ -1,10 +1,14 @@
 #include "PopupTestSupport.h"
 
+#include "../tools/TestSignal.h"
 #include "editor/presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using popuptest::valueOf;
 using testsupport::setParameter;
@@ -34,6 +38,26 @@ juce::String presetText (const juce::String& entries, const juce::String& root =
 
 // What a loaded preset would change: the mix to 25 % and the delay time to 900 ms.
 const juce::String telltaleEntries { "<PARAM id=\"mix\" value=\"25\"/><PARAM id=\"delayTime\" value=\"900\"/>" };
+
+constexpr int numFactoryPresets = 3;
+
+std::vector<float> defaultValues()
+{
+    return allValues (*std::make_unique<QNRivetfallAudioProcessor>());
+}
+
+// The values a factory preset's embedded file holds, read from its XML here.
+std::vector<float> factoryFileValues (int index)
+{
+    return testsupport::presetTextValues (PresetManager::getFactoryPresetFile (index).toString());
+}
+
+// The modules of each skin page, three a page in chain order, by their parameter prefixes.
+const char* const pageModules[8][3] {
+    { "gate", "sidechain", "fade" },   { "lopass", "hipass", "telephone" },   { "saturation", "distortion", "exciter" },
+    { "bitcrusher", "lofi", "vinyl" }, { "vibrato", "tremolo", "tapesim" },   { "chorus", "flanger", "phaser" },
+    { "deesser", "delay", "reverb" },  { "spread", "compressor", "limiter" },
+};
 
 class Presets : public ::testing::Test
 {
@@ -75,8 +99,11 @@ TEST_F (Presets, FactoryNavigationRunsThroughTheNamesAndBackToDefault)
     EXPECT_EQ (presets.getFactoryPresetNames(),
                juce::StringArray ({ "Factory Preset 1", "Factory Preset 2", "Factory Preset 3" }));
 
+    // Each step loads what it names: a factory preset's file, or every default.
+    const auto expectValuesOf = [this] (int index)
+    { EXPECT_EQ (allValues (processor), index < 0 ? defaultValues() : factoryFileValues (index)); };
+
     setParameter (processor.apvts, "gateMix", 40.0f);
-    const auto values = allValues (processor);
 
     const std::pair<const char*, int> forward[] {
         { "Factory Preset 1", 0 }, { "Factory Preset 2", 1 }, { "Factory Preset 3", 2 },
@@ -84,12 +111,14 @@ TEST_F (Presets, FactoryNavigationRunsThroughTheNamesAndBackToDefault)
     };
     for (const auto& [name, index] : forward)
     {
+        SCOPED_TRACE (name);
         presets.nextPreset();
         EXPECT_EQ (presets.getCurrentPresetName(), name);
         EXPECT_EQ (presets.getCurrentPresetIndex(), index);
+        expectValuesOf (index);
     }
 
-    presets.selectFactoryPreset (2);
+    EXPECT_TRUE (presets.selectFactoryPreset (2));
     const std::pair<const char*, int> backward[] {
         { "Factory Preset 2", 1 },
         { "Factory Preset 1", 0 },
@@ -98,29 +127,171 @@ TEST_F (Presets, FactoryNavigationRunsThroughTheNamesAndBackToDefault)
     };
     for (const auto& [name, index] : backward)
     {
+        SCOPED_TRACE (name);
         presets.previousPreset();
         EXPECT_EQ (presets.getCurrentPresetName(), name);
         EXPECT_EQ (presets.getCurrentPresetIndex(), index);
+        expectValuesOf (index);
     }
 
-    // Out of range: nothing changes.
-    presets.selectFactoryPreset (1);
+    // Out of range: nothing changes, values included.
+    EXPECT_TRUE (presets.selectFactoryPreset (1));
+    setParameter (processor.apvts, "mix", 60.0f);
+    const auto values = allValues (processor);
     for (const auto index : { -1, 3, 100 })
     {
-        presets.selectFactoryPreset (index);
+        EXPECT_FALSE (presets.selectFactoryPreset (index));
         EXPECT_EQ (presets.getCurrentPresetName(), "Factory Preset 2");
         EXPECT_EQ (presets.getCurrentPresetIndex(), 1);
+        EXPECT_EQ (allValues (processor), values);
+    }
+    EXPECT_EQ (PresetManager::getFactoryPresetFile (3).getSize(), 0u);
+}
+
+// Each factory preset is a whole preset file, byte for byte what a save of its values writes,
+// with a legal value for every parameter; loading it gives exactly those values and its name.
+TEST_F (Presets, FactoryPresetsAreCompleteFilesAsASaveWritesThem)
+{
+    const auto defaults = defaultValues();
+
+    for (int index = 0; index < numFactoryPresets; ++index)
+    {
+        SCOPED_TRACE (index);
+        const auto file = PresetManager::getFactoryPresetFile (index);
+        const auto text = file.toString();
+        ASSERT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS>\r\n"));
+
+        const auto xml = juce::parseXML (text);
+        ASSERT_NE (xml, nullptr);
+        testsupport::expectEveryParameterSaved (*xml);
+
+        const auto fileValues = factoryFileValues (index);
+        for (size_t i = 0; i < fileValues.size(); ++i)
+        {
+            const auto& info = parameterTable()[i];
+            EXPECT_TRUE (std::isfinite (fileValues[i])) << info.id;
+            EXPECT_GE (fileValues[i], info.minimum) << info.id;
+            EXPECT_LE (fileValues[i], info.maximum) << info.id;
+        }
+
+        QNRivetfallAudioProcessor fresh;
+        PresetManager freshPresets (fresh);
+        ASSERT_TRUE (freshPresets.selectFactoryPreset (index));
+        EXPECT_EQ (freshPresets.getCurrentPresetName(), presets.getFactoryPresetNames()[index]);
+        EXPECT_EQ (freshPresets.getCurrentPresetIndex(), index);
+        EXPECT_EQ (allValues (fresh), fileValues);
+        EXPECT_NE (allValues (fresh), defaults);
+
+        // Saved again, it is the same file.
+        ASSERT_EQ (freshPresets.savePresetToFile (fileNamed ("Again.rf2p"), true), PresetManager::SaveResult::saved);
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (fileNamed ("Again.rf2p").loadFileAsData (saved));
+        EXPECT_TRUE (saved == file);
     }
 
-    // Factory presets and "Default" are names only.
-    EXPECT_EQ (allValues (processor), values);
+    // Three different sounds.
+    EXPECT_NE (factoryFileValues (0), factoryFileValues (1));
+    EXPECT_NE (factoryFileValues (1), factoryFileValues (2));
+    EXPECT_NE (factoryFileValues (0), factoryFileValues (2));
+}
+
+// The page a factory preset opens on shows a module it uses: its mix is up at both ends of the
+// glide.
+TEST_F (Presets, FactoryPresetsOpenOnAPageOfTheirModules)
+{
+    for (int index = 0; index < numFactoryPresets; ++index)
+    {
+        SCOPED_TRACE (index);
+        ASSERT_TRUE (presets.selectFactoryPreset (index));
+        const auto page = (int) valueOf (processor.apvts, "pageNum");
+        ASSERT_GE (page, 1);
+        ASSERT_LE (page, 8);
+
+        int modulesInUse = 0;
+        for (const auto* prefix : pageModules[page - 1])
+            if (valueOf (processor.apvts, juce::String (prefix) + "Mix") > 0.0f &&
+                valueOf (processor.apvts, juce::String (prefix) + "MixRange") > 0.0f)
+                ++modulesInUse;
+
+        EXPECT_GE (modulesInUse, 1) << "page " << page;
+    }
+}
+
+// Each factory preset played through the processor, its transport running, turns the demo drum
+// loop into finite audio that is clearly not the loop, at about the loop's level and without
+// reaching full scale.
+TEST_F (Presets, FactoryPresetsPlayTheDrumLoopFiniteAtASensibleLevel)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    const auto loop = makeDrumLoop (sampleRate, 120.0, 4);
+    const auto rmsOf = [] (const juce::AudioBuffer<float>& buffer)
+    {
+        double sum = 0.0;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+        return std::sqrt (sum / (buffer.getNumChannels() * buffer.getNumSamples()));
+    };
+
+    for (int index = 0; index < numFactoryPresets; ++index)
+    {
+        SCOPED_TRACE (index);
+        testsupport::ProcessorHarness harness (sampleRate, blockSize);
+        PresetManager harnessPresets (*harness.processor);
+        ASSERT_TRUE (harnessPresets.selectFactoryPreset (index));
+
+        juce::AudioBuffer<float> output (2, loop.getNumSamples());
+        juce::AudioBuffer<float> block (2, blockSize);
+        for (int start = 0; start + blockSize <= loop.getNumSamples(); start += blockSize)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, loop, ch, start, blockSize);
+            harness.process (block);
+            for (int ch = 0; ch < 2; ++ch)
+                output.copyFrom (ch, start, block, ch, 0, blockSize);
+        }
+
+        ASSERT_TRUE (testsupport::allFinite (output));
+        EXPECT_LT (output.getMagnitude (0, output.getNumSamples()), 0.99f);
+
+        const auto inputRms = rmsOf (loop);
+        const auto levelDb = 20.0 * std::log10 (rmsOf (output) / inputRms);
+        EXPECT_GT (levelDb, -4.0);
+        EXPECT_LT (levelDb, 4.0);
+
+        juce::AudioBuffer<float> difference (output);
+        for (int ch = 0; ch < 2; ++ch)
+            difference.addFrom (ch, 0, loop, ch, 0, loop.getNumSamples(), -1.0f);
+        EXPECT_GT (rmsOf (difference), 0.5 * inputRms);
+    }
+}
+
+TEST_F (Presets, FactoryPresetsRestoreExactlyThroughTheProcessorState)
+{
+    for (int index = 0; index < numFactoryPresets; ++index)
+    {
+        SCOPED_TRACE (index);
+        ASSERT_TRUE (presets.selectFactoryPreset (index));
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+
+        QNRivetfallAudioProcessor restored;
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (allValues (restored), allValues (processor));
+        EXPECT_EQ (allValues (restored), factoryFileValues (index));
+
+        juce::MemoryBlock stateAgain;
+        restored.getStateInformation (stateAgain);
+        EXPECT_TRUE (stateAgain == state);
+    }
 }
 
 TEST_F (Presets, ResetSendsEveryParameterToItsDefaultAndKeepsTheIndex)
 {
+    presets.selectFactoryPreset (1);
     moveEveryParameter (processor, 7);
     setParameter (processor.apvts, "pageNum", 6.0f);
-    presets.selectFactoryPreset (1);
 
     presets.resetToDefaults();
     EXPECT_EQ (presets.getCurrentPresetName(), "Default");
@@ -163,13 +334,13 @@ TEST_F (Presets, SavedFileIsTheStateAsDeclaredCrLfXml)
 
 TEST_F (Presets, SaveChangeEverythingLoadRestoresEveryValueExactly)
 {
-    moveEveryParameter (processor, 1);
     presets.selectFactoryPreset (2);
+    moveEveryParameter (processor, 1);
     ASSERT_EQ (presets.savePresetToFile (fileNamed ("Round Trip.rf2p")), PresetManager::SaveResult::saved);
     const auto saved = allValues (processor);
 
-    moveEveryParameter (processor, 2);
     presets.selectFactoryPreset (0);
+    moveEveryParameter (processor, 2);
     ASSERT_NE (allValues (processor), saved);
 
     ASSERT_TRUE (presets.loadPresetFromFile (fileNamed ("Round Trip.rf2p")));
@@ -353,8 +524,8 @@ TEST_F (Presets, FilesThatAreNotPresetsChangeNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        setParameter (processor.apvts, "mix", 60.0f);
         presets.selectFactoryPreset (1);
+        setParameter (processor.apvts, "mix", 60.0f);
         const auto before = allValues (processor);
 
         EXPECT_FALSE (presets.loadPresetFromFile (c.file));
@@ -436,14 +607,37 @@ TEST_F (Presets, AFailedWriteKeepsTheOldFileAndTheName)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }
 
-TEST_F (Presets, DefaultReinstallsTheCurrentValues)
+// "Default", reached by the arrows from either end of the factory presets or asked for directly,
+// is what "Reset" gives: every parameter at its default, the page too.
+TEST_F (Presets, DefaultGivesEveryParameterItsDefault)
 {
-    moveEveryParameter (processor, 3);
-    presets.selectFactoryPreset (2);
-    const auto values = allValues (processor);
+    struct Case
+    {
+        const char* what;
+        int factoryIndex;
+        void (PresetManager::*step)();
+    };
 
-    presets.loadDefault();
-    EXPECT_EQ (allValues (processor), values);
-    EXPECT_EQ (presets.getCurrentPresetName(), "Default");
-    EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+    const Case cases[] {
+        { "previous from the first", 0, &PresetManager::previousPreset },
+        { "next from the last", 2, &PresetManager::nextPreset },
+        { "asked for", 1, &PresetManager::loadDefault },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (presets.selectFactoryPreset (c.factoryIndex));
+        setParameter (processor.apvts, "gateMix", 40.0f);
+        ASSERT_NE (allValues (processor), defaultValues());
+
+        (presets.*c.step)();
+        EXPECT_EQ (allValues (processor), defaultValues());
+        for (const auto& info : parameterTable())
+            EXPECT_NEAR (valueOf (processor.apvts, info.id), info.defaultValue, std::max (0.5f * info.step, 1.0e-3f))
+                << info.id;
+        EXPECT_EQ (valueOf (processor.apvts, "pageNum"), 1.0f);
+        EXPECT_EQ (presets.getCurrentPresetName(), "Default");
+        EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace testsupport
@@ -32,6 +34,22 @@ std::vector<float> allParameterValues (const juce::AudioProcessorValueTreeState&
     std::vector<float> values;
     for (const auto& info : parameterTable())
         values.push_back (state.getRawParameterValue (info.id)->load());
+    return values;
+}
+
+std::vector<float> presetTextValues (const juce::String& text)
+{
+    std::map<juce::String, float> byId;
+    if (const auto xml = juce::parseXML (text))
+        for (auto* entry : xml->getChildIterator())
+            byId[entry->getStringAttribute ("id")] = (float) entry->getDoubleAttribute ("value");
+
+    std::vector<float> values;
+    for (const auto& info : parameterTable())
+    {
+        const auto found = byId.find (info.id);
+        values.push_back (found != byId.end() ? found->second : std::nanf (""));
+    }
     return values;
 }
 

@@ -49,6 +49,10 @@ void setParameter (juce::AudioProcessorValueTreeState& state, const juce::String
 // Every parameter's value in its own units, in layout order.
 std::vector<float> allParameterValues (const juce::AudioProcessorValueTreeState& state);
 
+// The values a preset file's text (or a saved state's XML) holds, read from its XML, in layout
+// order; NaN for a parameter it does not mention.
+std::vector<float> presetTextValues (const juce::String& text);
+
 // A new, empty folder under the system's temporary folder, its name the prefix and a random
 // part; the caller deletes it.
 juce::File makeTemporaryFolder (const juce::String& prefix);
