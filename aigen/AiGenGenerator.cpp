@@ -1,5 +1,6 @@
 #include "aigen/AiGenGenerator.h"
 
+#include "parameters/Parameters.h"
 #include "processor/ParameterAccess.h"
 
 #include <algorithm>
@@ -170,7 +171,15 @@ juce::String AiGenGenerator::applyGeneratedPreset (const juce::String& presetTex
 
 bool AiGenGenerator::setParameterValue (const juce::String& paramID, float value)
 {
-    return state != nullptr && setParameterInUnits (*state, paramID, value);
+    if (state == nullptr || ! setParameterInUnits (*state, paramID, value))
+        return false;
+
+    // A generated value is a value without a glide, as a typed one is: its range end goes to the
+    // same place, or the module would sweep from the new value back to the old range end.
+    if (const auto twin = rangeTwinIdOf (paramID); twin.isNotEmpty())
+        setParameterInUnits (*state, twin, value);
+
+    return true;
 }
 
 juce::String AiGenGenerator::formatValue (float value)

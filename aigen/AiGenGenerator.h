@@ -42,7 +42,9 @@ public:
     juce::String generatePreset (const juce::String& description);
 
     // Sets every parameter the preset text names and returns the report: the count and one
-    // "id = value" line per parameter set, or one of the two texts below.
+    // "id = value" line per parameter set, or one of the two texts below. A parameter with a
+    // range twin gets the same value in its twin (the report names only the parameter), so the
+    // module holds the value instead of gliding back to the twin's old value.
     juce::String applyGeneratedPreset (const juce::String& presetText);
 
     static inline const juce::String nothingRecognised { "No keywords recognized. Parameters unchanged." };
