@@ -12,6 +12,13 @@ namespace
 const juce::String placeholderText { "Enter your sound description..." };
 const juce::String generateText { "Generate" };
 
+// Whether a generation's report tells of parameters set, rather than why none were.
+bool reportsParametersSet (const juce::String& report)
+{
+    return report.isNotEmpty() && report != AiGenGenerator::nothingRecognised &&
+           report != AiGenGenerator::nothingApplied;
+}
+
 std::uint32_t seedFromRandomDevice()
 {
     std::random_device device;
@@ -20,7 +27,13 @@ std::uint32_t seedFromRandomDevice()
 } // namespace
 
 AiGenPopup::AiGenPopup (MainControlsHost& mainControlsHost, juce::AudioProcessorValueTreeState& parameterState)
-    : host (mainControlsHost), generator (&parameterState, seedFromRandomDevice())
+    : AiGenPopup (mainControlsHost, parameterState, makeKeywordTable())
+{
+}
+
+AiGenPopup::AiGenPopup (MainControlsHost& mainControlsHost, juce::AudioProcessorValueTreeState& parameterState,
+                        std::vector<KeywordEntry> keywordTable)
+    : host (mainControlsHost), generator (&parameterState, seedFromRandomDevice(), std::move (keywordTable))
 {
     // Bottom to top: the blocker takes the clicks meant for the page beneath, the picture lies
     // over it, the controls over the picture, and the two labels over everything; the status
@@ -205,13 +218,26 @@ void AiGenPopup::finishGeneration()
     joinWorker();
     isGenerating.exchange (false);
 
-    statusLabel.setText ("Generation complete!", juce::dontSendNotification);
-    statusLabel.setVisible (true);
     generateButton.setEnabled (true);
     generateButton.setButtonText (generateText);
+    generationComplete.exchange (false);
+
+    if (! reportsParametersSet (appliedStatus))
+    {
+        // Nothing changed: the popup stays open with the reason, or a generation that set
+        // nothing would look like one that worked. The status text would lie over the Generate
+        // button, which the user may want next.
+        stopTimer();
+        statusLabel.setVisible (false);
+        resultLabel.setText (appliedStatus, juce::dontSendNotification);
+        resultLabel.setVisible (true);
+        return;
+    }
+
+    statusLabel.setText ("Generation complete!", juce::dontSendNotification);
+    statusLabel.setVisible (true);
     resultLabel.setText ("Applied Settings:\n" + appliedStatus, juce::dontSendNotification);
     resultLabel.setVisible (true);
-    generationComplete.exchange (false);
 
     // Close right after the completion. The popup's own timer does it, so a popup destroyed in
     // the meantime leaves nothing behind that could still call it.
