@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aigen/KeywordMatcher.h"
 #include "aigen/KeywordTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,8 +51,15 @@ public:
     static inline const juce::String nothingRecognised { "No keywords recognized. Parameters unchanged." };
     static inline const juce::String nothingApplied { "No valid parameters found to apply" };
 
-    // Lower case; , . ! ? ; : become spaces; runs of spaces become one; trimmed.
+    // Lower case (Unicode's simple mapping, whatever the process's locale); , . ! ? ; : become
+    // spaces; runs of spaces become one; trimmed of ASCII white space (space, tab, line feed,
+    // vertical tab, form feed, carriage return). One pass over the text.
     static juce::String normaliseDescription (const juce::String& description);
+
+    // For each row of the table, in table order, the keywords of it that occur anywhere in the
+    // normalised description (none for a row that does not match), compared exactly: the
+    // description is lower case, and so are the keywords. One pass over the description.
+    std::vector<juce::StringArray> findKeywords (const juce::String& normalisedDescription) const;
 
     // The matched rows with their scores, highest first; equal scores keep table order. A row
     // matches when one of its keywords occurs anywhere in the normalised description.
@@ -65,6 +73,8 @@ public:
     static juce::String formatValue (float value);
 
 private:
+    // Whether each keyword of the table, row by row, occurs in the normalised description.
+    std::vector<bool> findTableKeywords (const juce::String& normalisedDescription) const;
     juce::String buildPreset (const std::vector<const KeywordEntry*>& matched);
     float nextUnit();
     float randomInRange (float min, float max);
@@ -72,5 +82,6 @@ private:
 
     juce::AudioProcessorValueTreeState* state;
     std::vector<KeywordEntry> keywordTable;
+    KeywordMatcher matcher; // the table's keywords, row by row, lower-cased
     std::mt19937 rng;
 };

@@ -11,6 +11,7 @@ namespace
 {
 const juce::String placeholderText { "Enter your sound description..." };
 const juce::String generateText { "Generate" };
+const juce::String whitespace { " \t\n\v\f\r" };
 
 // Whether a generation's report tells of parameters set, rather than why none were.
 bool reportsParametersSet (const juce::String& report)
@@ -140,7 +141,9 @@ void AiGenPopup::generateButtonClicked()
     if (isGenerating.load())
         return;
 
-    const auto description = descriptionEditor.getText().trim();
+    // Trimmed of the white space every locale agrees on, as the generator trims it.
+    const auto description =
+        descriptionEditor.getText().trimCharactersAtStart (whitespace).trimCharactersAtEnd (whitespace);
 
     if (description.isEmpty() || description == placeholderText)
     {
