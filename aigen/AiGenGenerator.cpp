@@ -1,10 +1,51 @@
 #include "aigen/AiGenGenerator.h"
 
+#include "aigen/UnicodeLowerCase.h"
+#include "parameters/Parameters.h"
 #include "processor/ParameterAccess.h"
 
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <string>
+
+namespace
+{
+// What trimming removes: white space as every locale has it, so the normalised text does not
+// change with the host's locale.
+constexpr const char* asciiWhitespace = " \t\n\v\f\r";
+
+bool isSentenceMark (juce::juce_wchar c) noexcept
+{
+    return c == ',' || c == '.' || c == '!' || c == '?' || c == ';' || c == ':';
+}
+
+void appendUtf8 (std::string& text, juce::juce_wchar character)
+{
+    char bytes[8];
+    juce::CharPointer_UTF8 end (bytes);
+    end.write (character);
+    text.append (bytes, static_cast<size_t> (end.getAddress() - bytes));
+}
+
+// The table's keywords, row by row, lower-cased as descriptions are: a table written with
+// capitals still matches whatever case the user types.
+std::vector<std::string> lowerCaseKeywords (const std::vector<KeywordEntry>& table)
+{
+    std::vector<std::string> words;
+    for (const auto& entry : table)
+    {
+        for (const auto& keyword : entry.keywords)
+        {
+            std::string word;
+            for (auto p = keyword.getCharPointer(); ! p.isEmpty();)
+                appendUtf8 (word, toSimpleLowerCase (p.getAndAdvance()));
+            words.push_back (std::move (word));
+        }
+    }
+    return words;
+}
+} // namespace
 
 AiGenGenerator::AiGenGenerator (juce::AudioProcessorValueTreeState* parameterState, std::uint32_t seed)
     : AiGenGenerator (parameterState, seed, makeKeywordTable())
@@ -13,7 +54,7 @@ AiGenGenerator::AiGenGenerator (juce::AudioProcessorValueTreeState* parameterSta
 
 AiGenGenerator::AiGenGenerator (juce::AudioProcessorValueTreeState* parameterState, std::uint32_t seed,
                                 std::vector<KeywordEntry> table)
-    : state (parameterState), keywordTable (std::move (table)), rng (seed)
+    : state (parameterState), keywordTable (std::move (table)), matcher (lowerCaseKeywords (keywordTable)), rng (seed)
 {
 }
 
@@ -25,27 +66,63 @@ juce::String AiGenGenerator::generatePreset (const juce::String& description)
 
 juce::String AiGenGenerator::normaliseDescription (const juce::String& description)
 {
-    auto text = description.toLowerCase();
-    for (const auto* mark : { ",", ".", "!", "?", ";", ":" })
-        text = text.replace (mark, " ");
+    // One pass, so a pasted text of any length costs time in proportion to it.
+    std::string text;
+    text.reserve (description.getNumBytesAsUTF8());
 
-    while (text.contains ("  "))
-        text = text.replace ("  ", " ");
+    for (auto p = description.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = toSimpleLowerCase (p.getAndAdvance());
+        if (isSentenceMark (c))
+            c = ' ';
 
-    return text.trim();
+        // A run of spaces becomes one.
+        if (c == ' ' && ! text.empty() && text.back() == ' ')
+            continue;
+
+        appendUtf8 (text, c);
+    }
+
+    const auto first = text.find_first_not_of (asciiWhitespace);
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of (asciiWhitespace);
+    return juce::String::fromUTF8 (text.data() + first, static_cast<int> (last + 1 - first));
+}
+
+std::vector<bool> AiGenGenerator::findTableKeywords (const juce::String& normalisedDescription) const
+{
+    const auto* text = normalisedDescription.toRawUTF8();
+    return matcher.find (text, normalisedDescription.getNumBytesAsUTF8());
+}
+
+std::vector<juce::StringArray> AiGenGenerator::findKeywords (const juce::String& normalisedDescription) const
+{
+    const auto found = findTableKeywords (normalisedDescription);
+    std::vector<juce::StringArray> perRow (keywordTable.size());
+
+    size_t word = 0;
+    for (size_t row = 0; row < keywordTable.size(); ++row)
+        for (const auto& keyword : keywordTable[row].keywords)
+            if (found[word++])
+                perRow[row].add (keyword);
+
+    return perRow;
 }
 
 std::vector<AiGenGenerator::ScoredEntry> AiGenGenerator::scoreKeywords (const juce::String& normalisedDescription) const
 {
+    const auto found = findTableKeywords (normalisedDescription);
     std::vector<ScoredEntry> scored;
 
+    size_t word = 0;
     for (const auto& entry : keywordTable)
     {
         int matches = 0;
         float weightSum = 0.0f;
-        for (const auto& keyword : entry.keywords)
+        for (int k = 0; k < entry.keywords.size(); ++k)
         {
-            if (normalisedDescription.containsIgnoreCase (keyword))
+            if (found[word++])
             {
                 ++matches;
                 weightSum += entry.weight;
@@ -170,7 +247,15 @@ juce::String AiGenGenerator::applyGeneratedPreset (const juce::String& presetTex
 
 bool AiGenGenerator::setParameterValue (const juce::String& paramID, float value)
 {
-    return state != nullptr && setParameterInUnits (*state, paramID, value);
+    if (state == nullptr || ! setParameterInUnits (*state, paramID, value))
+        return false;
+
+    // A generated value is a value without a glide, as a typed one is: its range end goes to the
+    // same place, or the module would sweep from the new value back to the old range end.
+    if (const auto twin = rangeTwinIdOf (paramID); twin.isNotEmpty())
+        setParameterInUnits (*state, twin, value);
+
+    return true;
 }
 
 juce::String AiGenGenerator::formatValue (float value)

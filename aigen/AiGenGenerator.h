@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aigen/KeywordMatcher.h"
 #include "aigen/KeywordTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,14 +43,23 @@ public:
     juce::String generatePreset (const juce::String& description);
 
     // Sets every parameter the preset text names and returns the report: the count and one
-    // "id = value" line per parameter set, or one of the two texts below.
+    // "id = value" line per parameter set, or one of the two texts below. A parameter with a
+    // range twin gets the same value in its twin (the report names only the parameter), so the
+    // module holds the value instead of gliding back to the twin's old value.
     juce::String applyGeneratedPreset (const juce::String& presetText);
 
     static inline const juce::String nothingRecognised { "No keywords recognized. Parameters unchanged." };
     static inline const juce::String nothingApplied { "No valid parameters found to apply" };
 
-    // Lower case; , . ! ? ; : become spaces; runs of spaces become one; trimmed.
+    // Lower case (Unicode's simple mapping, whatever the process's locale); , . ! ? ; : become
+    // spaces; runs of spaces become one; trimmed of ASCII white space (space, tab, line feed,
+    // vertical tab, form feed, carriage return). One pass over the text.
     static juce::String normaliseDescription (const juce::String& description);
+
+    // For each row of the table, in table order, the keywords of it that occur anywhere in the
+    // normalised description (none for a row that does not match), compared exactly: the
+    // description is lower case, and so are the keywords. One pass over the description.
+    std::vector<juce::StringArray> findKeywords (const juce::String& normalisedDescription) const;
 
     // The matched rows with their scores, highest first; equal scores keep table order. A row
     // matches when one of its keywords occurs anywhere in the normalised description.
@@ -63,6 +73,8 @@ public:
     static juce::String formatValue (float value);
 
 private:
+    // Whether each keyword of the table, row by row, occurs in the normalised description.
+    std::vector<bool> findTableKeywords (const juce::String& normalisedDescription) const;
     juce::String buildPreset (const std::vector<const KeywordEntry*>& matched);
     float nextUnit();
     float randomInRange (float min, float max);
@@ -70,5 +82,6 @@ private:
 
     juce::AudioProcessorValueTreeState* state;
     std::vector<KeywordEntry> keywordTable;
+    KeywordMatcher matcher; // the table's keywords, row by row, lower-cased
     std::mt19937 rng;
 };

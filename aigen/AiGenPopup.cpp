@@ -11,6 +11,14 @@ namespace
 {
 const juce::String placeholderText { "Enter your sound description..." };
 const juce::String generateText { "Generate" };
+const juce::String whitespace { " \t\n\v\f\r" };
+
+// Whether a generation's report tells of parameters set, rather than why none were.
+bool reportsParametersSet (const juce::String& report)
+{
+    return report.isNotEmpty() && report != AiGenGenerator::nothingRecognised &&
+           report != AiGenGenerator::nothingApplied;
+}
 
 std::uint32_t seedFromRandomDevice()
 {
@@ -20,7 +28,13 @@ std::uint32_t seedFromRandomDevice()
 } // namespace
 
 AiGenPopup::AiGenPopup (MainControlsHost& mainControlsHost, juce::AudioProcessorValueTreeState& parameterState)
-    : host (mainControlsHost), generator (&parameterState, seedFromRandomDevice())
+    : AiGenPopup (mainControlsHost, parameterState, makeKeywordTable())
+{
+}
+
+AiGenPopup::AiGenPopup (MainControlsHost& mainControlsHost, juce::AudioProcessorValueTreeState& parameterState,
+                        std::vector<KeywordEntry> keywordTable)
+    : host (mainControlsHost), generator (&parameterState, seedFromRandomDevice(), std::move (keywordTable))
 {
     // Bottom to top: the blocker takes the clicks meant for the page beneath, the picture lies
     // over it, the controls over the picture, and the two labels over everything; the status
@@ -127,7 +141,9 @@ void AiGenPopup::generateButtonClicked()
     if (isGenerating.load())
         return;
 
-    const auto description = descriptionEditor.getText().trim();
+    // Trimmed of the white space every locale agrees on, as the generator trims it.
+    const auto description =
+        descriptionEditor.getText().trimCharactersAtStart (whitespace).trimCharactersAtEnd (whitespace);
 
     if (description.isEmpty() || description == placeholderText)
     {
@@ -205,13 +221,26 @@ void AiGenPopup::finishGeneration()
     joinWorker();
     isGenerating.exchange (false);
 
-    statusLabel.setText ("Generation complete!", juce::dontSendNotification);
-    statusLabel.setVisible (true);
     generateButton.setEnabled (true);
     generateButton.setButtonText (generateText);
+    generationComplete.exchange (false);
+
+    if (! reportsParametersSet (appliedStatus))
+    {
+        // Nothing changed: the popup stays open with the reason, or a generation that set
+        // nothing would look like one that worked. The status text would lie over the Generate
+        // button, which the user may want next.
+        stopTimer();
+        statusLabel.setVisible (false);
+        resultLabel.setText (appliedStatus, juce::dontSendNotification);
+        resultLabel.setVisible (true);
+        return;
+    }
+
+    statusLabel.setText ("Generation complete!", juce::dontSendNotification);
+    statusLabel.setVisible (true);
     resultLabel.setText ("Applied Settings:\n" + appliedStatus, juce::dontSendNotification);
     resultLabel.setVisible (true);
-    generationComplete.exchange (false);
 
     // Close right after the completion. The popup's own timer does it, so a popup destroyed in
     // the meantime leaves nothing behind that could still call it.

@@ -15,7 +15,9 @@
 // The window in which the user types a sound description and has the parameters set from it.
 // It covers the whole editor: made hidden with the editor, opened by its AI GEN button. Generate
 // runs one generation on a worker thread; a 100 ms timer notices when the worker is done, shows
-// the report and closes the popup right after.
+// the report and closes the popup right after. A generation that set nothing (no keyword found,
+// no parameter known) leaves the popup open with the reason, as does a worker that could not be
+// started, until the user closes it or generates again.
 //
 // Threads and lifetime. Everything but the worker's body runs on the message thread. The worker
 // uses the generator, the report and the parameter state; it tells the timer it is done through
@@ -59,6 +61,10 @@ public:
     const PopupBlocker& getPopupBlocker() const noexcept { return popupBlocker; }
 
 protected:
+    // A popup that generates from another keyword table, for tests.
+    AiGenPopup (MainControlsHost& host, juce::AudioProcessorValueTreeState& parameterState,
+                std::vector<KeywordEntry> keywordTable);
+
     // Starts a thread that runs body, throwing as std::thread does when none can be started. Its
     // own function so that a test can stand in for a failing or a held thread.
     virtual std::thread launchWorker (std::function<void()> body);

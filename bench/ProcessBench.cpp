@@ -9,6 +9,7 @@
 //
 // (one line).
 
+#include "AiGenBench.h"
 #include "BenchSupport.h"
 #include "EditorBench.h"
 #include "processor/PluginProcessor.h"
@@ -467,6 +468,7 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("Peer/iirCascade", peerIirCascade);
 
     registerEditorBenchmarks();
+    registerAiGenBenchmarks();
 
     benchmark::Initialize (&argc, argv);
     PeerRatioReporter reporter;

@@ -122,3 +122,13 @@ int parameterIndexOf (const juce::String& id) noexcept
     const auto found = indices.find (id);
     return found == indices.end() ? -1 : found->second;
 }
+
+juce::String rangeTwinIdOf (const juce::String& id)
+{
+    // A twin stands right after its control in the layout.
+    const auto index = parameterIndexOf (id);
+    if (index < 0 || index + 1 >= numParameters || table[(size_t) index].isRangeTwin ||
+        ! table[(size_t) index + 1].isRangeTwin)
+        return {};
+    return table[(size_t) index + 1].id;
+}

@@ -92,7 +92,6 @@ enum class EngineConversion
     boolean     // stored as 1 when above 0.5, else 0
 };
 
-
 struct ParameterInfo
 {
     const char* id;
@@ -120,3 +119,7 @@ const std::array<ParameterInfo, numParameters>& parameterTable() noexcept;
 
 // Index of an ID in the layout, or -1.
 int parameterIndexOf (const juce::String& id) noexcept;
+
+// The ID of a module control's range twin; empty for an unknown ID and for a parameter without
+// a twin (a twin has none itself).
+juce::String rangeTwinIdOf (const juce::String& id);

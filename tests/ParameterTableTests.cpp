@@ -1,8 +1,10 @@
+#include "parameters/Parameters.h"
 #include "processor/PluginProcessor.h"
 #include "processor/SwitchParameter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -293,4 +295,42 @@ TEST (ParameterConstants, NameTheirParameters)
     EXPECT_EQ (ParamNames::stutterTimeBpm, "Stutter Time BPM");
     EXPECT_EQ (parameterIndexOf ("limiterOutputRange"), 276);
     EXPECT_EQ (parameterIndexOf ("noSuchParameter"), -1);
+}
+
+TEST (ParameterConstants, NameEachControlsRangeTwin)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "gateThreshold", "gateThresholdRange" },
+        { "lopassFreq", "lopassFreqRange" },
+        { "saturationDrive", "saturationDriveRange" },
+        { "limiterOutput", "limiterOutputRange" }, // the last pair of the layout
+        // No twin: a twin itself, the global parameters, follow choices, selectors, unknown IDs.
+        { "gateThresholdRange", "" },
+        { "limiterOutputRange", "" },
+        { "pageNum", "" },
+        { "mix", "" },
+        { "refreshTimeBpm", "" },
+        { "gateFollow", "" },
+        { "sidechainShape", "" },
+        { "phaserOrder", "" },
+        { "delayPingPongDirection", "" },
+        { "noSuchParameter", "" },
+        { "", "" },
+    };
+    for (const auto& [id, twin] : cases)
+        EXPECT_EQ (rangeTwinIdOf (id), twin) << id;
+
+    // Every twin of the layout is named by its control, and nothing else is named.
+    int named = 0;
+    for (const auto& info : parameterTable())
+    {
+        const auto twin = rangeTwinIdOf (info.id);
+        if (twin.isEmpty())
+            continue;
+        ++named;
+        EXPECT_EQ (twin, juce::String (info.id) + "Range");
+        EXPECT_TRUE (parameterTable()[(size_t) parameterIndexOf (twin)].isRangeTwin) << info.id;
+    }
+    EXPECT_EQ (named, (int) std::count_if (parameterTable().begin(), parameterTable().end(),
+                                           [] (const ParameterInfo& info) { return info.isRangeTwin; }));
 }

@@ -131,16 +131,14 @@ void generate (const Options& options)
     const auto labels = rowLabels();
     const auto* first = generator.getKeywordTable().data();
 
+    const auto found = generator.findKeywords (normalised);
+
     for (const auto& scored : generator.scoreKeywords (normalised))
     {
-        juce::StringArray matching;
-        for (const auto& keyword : scored.entry->keywords)
-            if (normalised.containsIgnoreCase (keyword))
-                matching.add (keyword);
-
-        const auto& label = labels[static_cast<size_t> (scored.entry - first)];
+        const auto row = static_cast<size_t> (scored.entry - first);
+        const auto& label = labels[row];
         std::cout << label.first << "\t" << label.second << "\t" << formatNumber (scored.score) << "\t"
-                  << matching.joinIntoString ("|") << "\n";
+                  << found[row].joinIntoString ("|") << "\n";
     }
 
     const auto preset = generator.generatePreset (description);

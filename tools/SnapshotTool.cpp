@@ -1,17 +1,19 @@
 // Writes a PNG picture of the plug-in's window, made in this process from the library: a way to
-// look at the editor at any size and page without a DAW, with a slot's module settings open if
-// asked. Optionally a stretch of the demo drum loop is played through the processor first, so the
+// look at the editor at any size and page without a DAW, with a slot's module settings or the
+// AI GEN popup open if asked. Optionally a stretch of the demo drum loop is played through the processor first, so the
 // meters and progress bars show something. Errors print one line and exit with status 2.
 
 #include "ConsoleTool.h"
 #include "ParameterText.h"
 #include "TestSignal.h"
+#include "aigen/AiGenPopup.h"
 #include "editor/PluginEditor.h"
 #include "processor/ParameterAccess.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -22,7 +24,7 @@ constexpr int blockSize = 512;
 constexpr double bpm = 120.0;
 
 const char* const usage = "usage: rivetfall_snapshot --out FILE.png [--size WxH] [--preset N] [--page N]\n"
-                          "                          [--set ID=VALUE]... [--audio MS] [--popup SLOT]";
+                          "                          [--set ID=VALUE]... [--audio MS] [--popup SLOT | --aigen DESCRIPTION]";
 
 struct Options
 {
@@ -34,6 +36,8 @@ struct Options
     juce::StringArray assignments;
     double audioMilliseconds = 0.0;
     int popupSlot = -1; // none
+    bool aiGen = false;
+    juce::String aiGenDescription; // generated from when not empty
 };
 
 double parseNumber (const juce::String& flag, const juce::String& text, double minimum, double maximum)
@@ -91,13 +95,18 @@ Options parseOptions (const juce::StringArray& args)
                 throw UsageError { "--popup: a slot is 0, 1 or 2: \"" + text + "\"" };
             options.popupSlot = (int) slot;
         }
+        else if (flag == "--aigen")
+        {
+            options.aiGen = true;
+            options.aiGenDescription = next();
+        }
         else if (flag == "--help" || flag == "-h")
             throw UsageError { usage };
         else
             throw UsageError { "unknown option \"" + flag + "\"" };
     }
 
-    if (options.outputPath.isEmpty())
+    if (options.outputPath.isEmpty() || (options.aiGen && options.popupSlot >= 0))
         throw UsageError { usage };
 
     return options;
@@ -144,6 +153,38 @@ void playAudio (QNRivetfallAudioProcessor& processor, double milliseconds)
     }
 
     processor.setPlayHead (nullptr);
+}
+
+// Opens the AI GEN popup by its button and, given a description, generates from it as a click
+// on Generate does, running the message loop until the popup is done with it: closed after
+// setting parameters, or open with the reason why none were set.
+juce::String openAiGenPopup (juce::Component& window, const juce::String& description)
+{
+    auto* button = dynamic_cast<juce::Button*> (window.findChildWithID ("aiGenButton"));
+    auto* popup = dynamic_cast<AiGenPopup*> (window.findChildWithID ("aiGenPopup"));
+    if (button == nullptr || popup == nullptr)
+        throw UsageError { "the window has no AI GEN popup" };
+
+    const auto runUntil = [] (const std::function<bool()>& done)
+    {
+        const auto limit = juce::Time::getMillisecondCounter() + 10000;
+        while (! done() && juce::Time::getMillisecondCounter() < limit)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        if (! done())
+            throw UsageError { "the AI GEN popup did not finish in 10 s" };
+    };
+
+    button->triggerClick();
+    runUntil ([popup] { return popup->isPopupOpen(); });
+
+    if (description.isEmpty())
+        return ", AI GEN popup";
+
+    popup->getDescriptionEditor().setText (description);
+    popup->generateButtonClicked();
+    runUntil ([popup] { return ! popup->isGenerationRunning() && ! popup->isTimerRunning(); });
+
+    return popup->isPopupOpen() ? ", AI GEN popup open after generating" : ", AI GEN popup closed after generating";
 }
 
 int run (const juce::StringArray& args)
@@ -206,6 +247,9 @@ int run (const juce::StringArray& args)
         popupDescription = ", popup for slot " + juce::String (options.popupSlot) + " (" +
                            popup->getModuleName (options.popupSlot) + ")";
     }
+
+    if (options.aiGen)
+        popupDescription = openAiGenPopup (*window, options.aiGenDescription);
 
     const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
 

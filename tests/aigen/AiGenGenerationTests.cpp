@@ -1,10 +1,12 @@
 #include "aigen/AiGenGenerator.h"
+#include "parameters/Parameters.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <thread>
 
 namespace
@@ -147,6 +149,75 @@ TEST_F (AiGenGeneration, ClampsProposalsOutsideTheParameterRange)
 
     EXPECT_EQ (generator.applyGeneratedPreset ("input=-30"), "1 parameters applied:\ninput = -30.00\n");
     EXPECT_EQ (value ("input"), -24.0f);
+}
+
+// A generated value, like a typed one, is a value without a glide: a parameter with a range twin
+// gets the same value in its twin, while the report names only what was generated.
+TEST_F (AiGenGeneration, AGeneratedValueSetsItsRangeTwinToTheSameValue)
+{
+    // Twins away from their controls first, so a twin left alone would show.
+    const auto setUnits = [&] (const juce::String& id, float units)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (units));
+    };
+    setUnits ("gateThresholdRange", -50.0f);
+    setUnits ("spreadWidthRange", 10.0f);
+    setUnits ("lopassFreqRange", 20.0f);
+
+    auto generator = generatorFor ({ {
+        { "lopassMix", 70.63f, 70.63f, 1 },    // twin at its default 0
+        { "gateThreshold", -20, -20, 1 },      // twin at -50
+        { "spreadWidth", 150, 150, 1 },        // above the range: both end at 100
+        { "lopassFreq", 1234.5f, 1234.5f, 1 }, // logarithmic, no step
+        { "stutterTimeBpm", 5, 5, 1 },         // global: no twin
+        { "phaserOrder", 3, 3, 1 },            // selector: no twin
+        { "delayPingPong", 1, 1, 1 },          // switch-like selector: no twin
+    } });
+
+    std::map<juce::String, float> before;
+    for (const auto& info : parameterTable())
+        before[info.id] = value (info.id);
+
+    const auto preset = generator.generatePreset ("row0");
+    EXPECT_EQ (preset, "delayPingPong=1.00\ngateThreshold=-20.00\nlopassFreq=1234.50\nlopassMix=70.63\n"
+                       "phaserOrder=3.00\nspreadWidth=150.00\nstutterTimeBpm=5.00\n");
+    EXPECT_EQ (generator.applyGeneratedPreset (preset),
+               "7 parameters applied:\ndelayPingPong = 1.00\ngateThreshold = -20.00\nlopassFreq = 1234.50\n"
+               "lopassMix = 70.63\nphaserOrder = 3.00\nspreadWidth = 150.00\nstutterTimeBpm = 5.00\n");
+
+    // What each parameter holds now, in its units: the generated value, clamped and on its step.
+    const std::map<juce::String, float> expected {
+        { "delayPingPong", 1.0f },      { "gateThreshold", -20.0f },    { "gateThresholdRange", -20.0f },
+        { "lopassFreq", 1234.5f },      { "lopassFreqRange", 1234.5f }, { "lopassMix", 70.63f },
+        { "lopassMixRange", 70.63f },   { "phaserOrder", 3.0f },        { "spreadWidth", 100.0f },
+        { "spreadWidthRange", 100.0f }, { "stutterTimeBpm", 5.0f },
+    };
+
+    for (const auto& info : parameterTable())
+    {
+        const auto found = expected.find (info.id);
+        if (found != expected.end())
+            EXPECT_NEAR (value (info.id), found->second, 0.01f) << info.id;
+        else
+            EXPECT_EQ (value (info.id), before[info.id]) << info.id; // neighbours of selectors too
+    }
+
+    // The twin holds exactly what its control holds, not merely something close.
+    for (const auto* id : { "gateThreshold", "lopassFreq", "lopassMix", "spreadWidth" })
+        EXPECT_EQ (processor.apvts.getParameter (juce::String (id) + "Range")->getValue(),
+                   processor.apvts.getParameter (id)->getValue())
+            << id;
+
+    // A line for a twin itself sets that twin only; after its control's line (IDs in order) it
+    // has the last word.
+    EXPECT_EQ (generator.applyGeneratedPreset ("lopassMix=40\nlopassMixRange=10"),
+               "2 parameters applied:\nlopassMix = 40.00\nlopassMixRange = 10.00\n");
+    EXPECT_EQ (value ("lopassMix"), 40.0f);
+    EXPECT_EQ (value ("lopassMixRange"), 10.0f);
+    EXPECT_EQ (generator.applyGeneratedPreset ("lopassMixRange=25"), "1 parameters applied:\nlopassMixRange = 25.00\n");
+    EXPECT_EQ (value ("lopassMix"), 40.0f);
+    EXPECT_EQ (value ("lopassMixRange"), 25.0f);
 }
 
 TEST_F (AiGenGeneration, RefusesValuesThatAreNotFiniteNumbers)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace aigentest;
 
 namespace
@@ -132,5 +134,35 @@ TEST (AiGenMatch, ScoresGrowWithEachFurtherKeywordAndTiesKeepTableOrder)
             EXPECT_EQ (scored[i].entry - first, c.visits[i].first) << c.description;
             EXPECT_NEAR (scored[i].score, c.visits[i].second, 1e-5f) << c.description;
         }
+    }
+}
+
+// A long pasted text naming every keyword, in capitals, many times over: every row matches with
+// all of its keywords, each counted once.
+TEST (AiGenMatch, ALongDescriptionNamingEveryKeywordMatchesEveryRowWithAllItsKeywords)
+{
+    auto& generator = fullTableGenerator();
+    const auto& table = generator.getKeywordTable();
+
+    std::string text;
+    for (int repeat = 0; repeat < 20; ++repeat)
+        for (auto row = table.rbegin(); row != table.rend(); ++row)
+            for (const auto& keyword : row->keywords)
+                text += keyword.toUpperCase().toStdString() + ", ";
+    ASSERT_GT (text.size(), 200000u);
+
+    const auto normalised =
+        AiGenGenerator::normaliseDescription (juce::String::fromUTF8 (text.data(), (int) text.size()));
+    const auto found = generator.findKeywords (normalised);
+    ASSERT_EQ (found.size(), table.size());
+    for (size_t row = 0; row < table.size(); ++row)
+        EXPECT_EQ (found[row], table[row].keywords) << labelOf (table, &table[row]);
+
+    const auto scored = generator.scoreKeywords (normalised);
+    ASSERT_EQ (scored.size(), table.size());
+    for (const auto& s : scored)
+    {
+        const auto n = (float) s.entry->keywords.size();
+        EXPECT_FLOAT_EQ (s.score, (1.0f + 0.3f * (n - 1.0f)) * (s.entry->weight * n)) << labelOf (table, s.entry);
     }
 }

@@ -88,6 +88,26 @@ protected:
     }
 };
 
+// A popup over a table of two rows: "foreign" proposes only a parameter the state does not hold,
+// so a generation from it sets nothing; "mixed" proposes the overall mix.
+class ForeignTablePopup : public AiGenPopup
+{
+public:
+    ForeignTablePopup (MainControlsHost& window, juce::AudioProcessorValueTreeState& state)
+        : AiGenPopup (window, state, table())
+    {
+    }
+
+private:
+    static std::vector<KeywordEntry> table()
+    {
+        std::vector<KeywordEntry> rows;
+        appendKeywordEntry (rows, { "foreign" }, 1.0f, { { "notAParameter", 1, 2, 1 } });
+        appendKeywordEntry (rows, { "mixed" }, 1.0f, { { "mix", 10, 20, 1 } });
+        return rows;
+    }
+};
+
 // Stands in for the editor: a window that owns the popup as its last member, so the popup goes
 // first when the window is destroyed, sizes it to its whole area and counts the calls that hide
 // and show its main controls.
@@ -341,6 +361,90 @@ TEST_F (AiGenPopupTest, AWorkerThatCannotStartLeavesNothingRunning)
 
     EXPECT_TRUE (popup.isVisible());
     EXPECT_EQ (parameterValues (processor), before);
+}
+
+// A generation that changes nothing must not look like one that worked: the popup stays open with
+// the reason, the status text (which lies over the Generate button) goes, and the user can close
+// it or generate again; a generation that sets parameters then closes it as usual.
+TEST_F (AiGenPopupTest, AGenerationThatSetsNothingStaysOpenWithItsReason)
+{
+    // Generates from the description typed, then checks that the popup stays open with the message.
+    const auto expectOpenWith = [&] (auto& editor, const juce::String& message)
+    {
+        auto& popup = *editor.popup;
+        const auto before = parameterValues (processor);
+        popup.getGenerateButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return ! popup.isGenerationRunning() && ! popup.isTimerRunning(); }));
+
+        // Long past the close that follows a completion, and several polls of the timer.
+        pumpFor (400);
+        EXPECT_TRUE (popup.isVisible());
+        EXPECT_TRUE (popup.isPopupOpen());
+        EXPECT_TRUE (popup.holdsBackgroundPicture());
+        EXPECT_EQ (editor.showCalls, 0);
+        EXPECT_TRUE (popup.getResultLabel().isVisible());
+        EXPECT_EQ (popup.getResultLabel().getText(), message);
+        EXPECT_FALSE (popup.getStatusLabel().isVisible());
+        EXPECT_TRUE (popup.getGenerateButton().isEnabled());
+        EXPECT_EQ (popup.getGenerateButton().getButtonText(), "Generate");
+        EXPECT_FALSE (popup.isTimerRunning());
+        EXPECT_EQ (parameterValues (processor), before);
+    };
+
+    {
+        SCOPED_TRACE ("no keyword recognised, then a generation that sets parameters");
+        auto editor = makeEditor<AiGenPopup>();
+        auto& popup = *editor->popup;
+        popup.show();
+        popup.getDescriptionEditor().setText ("Qwerty, zxcv!");
+        expectOpenWith (*editor, "No keywords recognized. Parameters unchanged.");
+
+        // Generating again takes the message away while it runs, and a generation that sets
+        // parameters closes the popup.
+        popup.getDescriptionEditor().setText ("warm tape");
+        popup.getGenerateButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return popup.isGenerationRunning() || ! popup.isVisible(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return ! popup.isVisible(); }));
+        EXPECT_EQ (editor->showCalls, 1);
+        EXPECT_EQ (popup.getStatusLabel().getText(), "Generation complete!");
+        expectReportApplied (
+            popup.getResultLabel().getText().fromFirstOccurrenceOf ("Applied Settings:\n", false, false));
+    }
+    {
+        SCOPED_TRACE ("no parameter known, then closed by the user");
+        auto editor = makeEditor<ForeignTablePopup>();
+        auto& popup = *editor->popup;
+        popup.show();
+        popup.getDescriptionEditor().setText ("FOREIGN words");
+        expectOpenWith (*editor, "No valid parameters found to apply");
+
+        popup.getCloseButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return ! popup.isVisible(); }));
+        EXPECT_EQ (editor->showCalls, 1);
+
+        // Opened again, the old message is gone; a row that sets the mix closes it.
+        popup.show();
+        EXPECT_FALSE (popup.getResultLabel().isVisible());
+        popup.getDescriptionEditor().setText ("mixed");
+        popup.getGenerateButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return ! popup.isVisible(); }));
+        EXPECT_EQ (popup.getResultLabel().getText().upToFirstOccurrenceOf ("mix = ", false, false),
+                   "Applied Settings:\n1 parameters applied:\n");
+        EXPECT_EQ (editor->showCalls, 2);
+    }
+    {
+        SCOPED_TRACE ("no worker started, then closed by the user");
+        auto editor = makeEditor<FailingStartPopup>();
+        auto& popup = *editor->popup;
+        popup.show();
+        popup.getDescriptionEditor().setText ("warm tape");
+        expectOpenWith (*editor, "The generation could not be started. Please try again.");
+        EXPECT_EQ (popup.launches, 1);
+
+        popup.getCloseButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return ! popup.isVisible(); }));
+        EXPECT_EQ (editor->showCalls, 1);
+    }
 }
 
 TEST_F (AiGenPopupTest, ClosedDuringAGenerationItStillCompletes)
