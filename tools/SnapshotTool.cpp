@@ -23,8 +23,9 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double bpm = 120.0;
 
-const char* const usage = "usage: rivetfall_snapshot --out FILE.png [--size WxH] [--preset N] [--page N]\n"
-                          "                          [--set ID=VALUE]... [--audio MS] [--popup SLOT | --aigen DESCRIPTION]";
+const char* const usage =
+    "usage: rivetfall_snapshot --out FILE.png [--size WxH] [--preset N] [--page N]\n"
+    "                          [--set ID=VALUE]... [--audio MS] [--popup SLOT | --aigen DESCRIPTION]";
 
 struct Options
 {
