@@ -201,10 +201,9 @@ void FxModulePopup::openForSlot (int slot)
     addAndMakeVisible (*popupBlocker);
     popupBlocker->setBounds (getLocalBounds());
 
-    // Above the blocker.
+    // Above the blocker; placed, with the picture for the module's rows, once they are built.
     removeChildComponent (backgroundComponent.get());
     addAndMakeVisible (*backgroundComponent);
-    placeBackground();
 
     titleLabel.setText (getModuleName (slot), juce::dontSendNotification);
     titleLabel.setColour (juce::Label::textColourId, juce::Colour (black));
@@ -449,11 +448,16 @@ void FxModulePopup::placeRows()
 // The picture is shown through a copy scaled once to the size it takes in the window (aspect
 // kept, centred), drawn unscaled: resampling the full picture on every repaint would cost a
 // pass over 7.7 million pixels and break its thin lines. It is decoded once the open popup
-// has an area to show it in.
+// has an area to show it in, in the version that frames as many rows as the module has.
 void FxModulePopup::placeBackground()
 {
-    if (isOpen && ! getLocalBounds().isEmpty() && ! backgroundImage.isValid())
-        backgroundImage = decodeModulePopupBackground();
+    if (isOpen && ! getLocalBounds().isEmpty() && (! backgroundImage.isValid() || backgroundRows != getNumRows()))
+    {
+        // The old picture goes first, so two are never held at once.
+        releaseBackground();
+        backgroundImage = decodeModulePopupBackground (getNumRows());
+        backgroundRows = getNumRows();
+    }
 
     if (! backgroundImage.isValid() || getLocalBounds().isEmpty())
     {

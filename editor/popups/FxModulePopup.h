@@ -95,6 +95,7 @@ public:
 
     const juce::Label& getTitleLabel() const noexcept { return titleLabel; }
     juce::Button& getCloseButton() noexcept { return closeButton; }
+    // The full picture, held while open: its panel frames exactly the open module's rows.
     const juce::Image& getBackgroundImage() const noexcept { return backgroundImage; }
     const juce::ImageComponent* getBackgroundComponent() const noexcept { return backgroundComponent.get(); }
     const PopupBlocker* getPopupBlocker() const noexcept { return popupBlocker.get(); }
@@ -120,6 +121,7 @@ private:
 
     // The full picture while open, and a copy scaled to the window that the background shows.
     juce::Image backgroundImage;
+    int backgroundRows = 0; // the rows backgroundImage frames
     juce::Image scaledBackground;
     std::unique_ptr<juce::ImageComponent> backgroundComponent;
     std::unique_ptr<PopupBlocker> popupBlocker;

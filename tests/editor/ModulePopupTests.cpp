@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using popuptest::deliverPostedMessages;
@@ -635,3 +637,58 @@ TEST_F (ModulePopup, EveryRowTakesUpChangesFromAnotherThreadAtThePoll)
         EXPECT_NEAR (after[i], expected[i], 1.0e-6) << "item " << i;
 }
 
+// The popup shows a well for each row its module has and none for rows it has not: an empty
+// well would look like a missing control. Looked at in the rendered popup, 6 units below the
+// middle of each of the six row places: the well's margin left of the control is darker than
+// the panel left of the captions, and the same tone where no row is framed.
+TEST_F (ModulePopup, AWellIsDrawnOnlyForARowTheModuleHas)
+{
+    struct Case
+    {
+        const char* module;
+        int page;
+        int slot;
+        int rows;
+    };
+
+    const Case cases[] {
+        { "LOFI", 4, 1, 2 }, { "PHONE", 2, 2, 3 }, { "TREMOLO", 5, 1, 4 }, { "GATE", 1, 0, 5 }, { "COMP", 8, 1, 6 },
+    };
+
+    const auto luminance = [] (const juce::Image& image, int x, int y)
+    {
+        const auto colour = image.getPixelAt (x, y);
+        return (0.2126f * colour.getFloatRed() + 0.7152f * colour.getFloatGreen() + 0.0722f * colour.getFloatBlue()) *
+               colour.getFloatAlpha();
+    };
+
+    for (const auto& [width, height] : std::vector<std::pair<int, int>> { { 800, 600 }, { 1000, 600 }, { 1600, 1200 } })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.module) + " at " + juce::String (width) + " x " + juce::String (height));
+            openAt (c.page, c.slot, width, height);
+            ASSERT_EQ (popup.getTitleLabel().getText(), c.module);
+            ASSERT_EQ (popup.getNumRows(), c.rows);
+
+            const auto image = popup.createComponentSnapshot (popup.getLocalBounds());
+            const auto metrics = ModulePopupLayout::Metrics::forSize (width, height);
+            const auto unit = metrics.scale;
+
+            for (int row = 0; row < ModulePopupLayout::maxRows; ++row)
+            {
+                const auto places = metrics.row (row);
+                const auto y = juce::roundToInt ((float) places.control.getCentreY() + 6.0f * unit);
+                const auto wellMargin = luminance (image, places.control.getX() - juce::roundToInt (2.0f * unit), y);
+                const auto leftOfRows = luminance (image, places.caption.getX() - juce::roundToInt (20.0f * unit), y);
+
+                if (row < c.rows)
+                    EXPECT_GT (leftOfRows - wellMargin, 0.03f) << "row " << row << " has no well";
+                else
+                    EXPECT_LT (std::abs (leftOfRows - wellMargin), 0.01f) << "a well for the missing row " << row;
+            }
+
+            popup.close();
+        }
+    }
+}
