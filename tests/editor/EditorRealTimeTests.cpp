@@ -94,7 +94,7 @@ TEST (EditorRealTime, AutomatingBoundParametersWithTheEditorOpenAllocatesNothing
 
 // Each module's popup open in turn, as its gear button opens it, while the host automates the
 // parameters of its rows; then the rows still follow the automation, at the editor's next tick.
-TEST (EditorRealTime, AutomatingTheRowsOfAnOpenModulePopupAllocatesNothing)
+TEST (EditorRealTime, AudioThreadAutomationOfAnOpenModulePopupsRowsAllocatesNothing)
 {
     testsupport::ProcessorHarness harness (48000.0, 256);
     switchEveryModuleOn (harness);
@@ -159,7 +159,7 @@ TEST (EditorRealTime, AutomatingTheRowsOfAnOpenModulePopupAllocatesNothing)
 
 // The generator's popup binds no control: with it open, automation of every parameter there is
 // reaches nothing that allocates.
-TEST (EditorRealTime, AutomatingEveryParameterWithTheGeneratorPopupOpenAllocatesNothing)
+TEST (EditorRealTime, AudioThreadAutomationOfEveryParameterWithTheGeneratorPopupOpenAllocatesNothing)
 {
     testsupport::ProcessorHarness harness (48000.0, 256);
     switchEveryModuleOn (harness);

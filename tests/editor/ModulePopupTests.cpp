@@ -374,7 +374,7 @@ TEST_F (ModulePopup, OpeningHidesTheMainControlsAndHoldsThePictureOnlyWhileOpen)
     EXPECT_FALSE (popup.getBackgroundImage().isValid());
 }
 
-TEST_F (ModulePopup, OpeningAndClosingLeavesNoBindingBehind)
+TEST_F (ModulePopup, OpeningAndClosingLeavesNoBindingThatAnotherThreadCouldReach)
 {
     for (int i = 0; i < 100; ++i)
     {

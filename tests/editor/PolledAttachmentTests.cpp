@@ -97,7 +97,7 @@ TEST (PolledAttachments, AClickSetsTheSwitchAsOneGesture)
 
 // A choice box's items are spread evenly over the parameter's normalised range, item k of n at
 // k / (n - 1): for the fade's three curves (0 to 2 in steps of 1) item k is curve k.
-TEST (PolledAttachments, AChoiceBoxMapsItsItemsOntoTheParameterAndWaitsForThePoll)
+TEST (PolledAttachments, AChoiceBoxMapsItsItemsOntoTheParameterAndTakesOtherThreadsChangesAtThePoll)
 {
     QNRivetfallAudioProcessor processor;
     auto& curve = *processor.apvts.getParameter ("fadeCurve");
