@@ -145,11 +145,23 @@ void RangeSliderParameterAttachment::endDrag()
 
 void RangeSliderParameterAttachment::resetToDefaults()
 {
-    // Comes after the second release of the double click: a touch of its own per parameter.
+    // The double click comes in the middle of its second press, which the slider takes for the
+    // start of a drag and which has moved the value thumb to the pointer. The reset ends that
+    // drag here, closing whatever gesture it opened, and shows the defaults on the slider, so
+    // the release writes back what the parameters hold already: nothing.
+    if (dragActive)
+    {
+        updateAfterDrag = false;
+        endDrag();
+    }
+
+    // A touch of its own per parameter.
     for (auto* parameter : { valueParameter, rangeParameter })
     {
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
         parameter->endChangeGesture();
     }
+
+    updateSliderFromParameters();
 }

@@ -308,6 +308,34 @@ TEST_F (RangeSliderBinding, DoubleClickSendsBothToTheirDefaults)
     EXPECT_EQ (slider.getRangeValue(), 50.0);
 }
 
+// A real double click: its second press starts a drag that moves the value thumb to the
+// pointer, the double click comes in the middle of that press, and the release ends the drag.
+// The reset wins: the release writes nothing back.
+TEST_F (RangeSliderBinding, TheSecondPressOfADoubleClickDoesNotUndoTheReset)
+{
+    for (const auto x : { 100, 170 })
+    {
+        SCOPED_TRACE (x);
+        setFromHost (304.0f, 402.0f);
+        press (x);
+        release (x);
+        deliverPostedMessages();
+
+        press (x);
+        deliverPostedMessages();
+        slider.mouseDoubleClick (mouseEvent (slider, { (float) x, height * 0.5f }, leftButton, down, 2));
+        release (x);
+        deliverPostedMessages();
+
+        EXPECT_EQ (value(), 50.0f);
+        EXPECT_EQ (rangeEnd(), 50.0f);
+        EXPECT_EQ (slider.getMinValue(), 50.0);
+        EXPECT_EQ (slider.getRangeValue(), 50.0);
+        EXPECT_EQ (valueHost.begins, valueHost.ends);
+        EXPECT_EQ (rangeHost.begins, rangeHost.ends);
+    }
+}
+
 TEST_F (RangeSliderBinding, NothingPostedReachesADestroyedAttachment)
 {
     // Queued: the slider's own change from the press, and a host change.
