@@ -40,12 +40,11 @@ struct ControlDescriptor
 // hidden and a transparent blocker behind the picture takes the clicks meant for them.
 //
 // The rows are bound like the main page's controls (PolledAttachments.h): a parameter changed
-// on another thread, under host automation the audio thread, only raises a flag, and the
-// rows take such changes up when the owner calls pollParameters, which the editor does on
-// every tick. Nothing of the popup's runs on another thread.
+// on another thread, under host automation the audio thread, only raises its row's flag there,
+// and the rows take such changes up when the owner calls pollParameters, which the editor does
+// on every tick. Everything else runs on the message thread.
 //
 // The background picture is decoded when the popup opens and released when it closes.
-// Message thread only.
 class FxModulePopup : public juce::Component
 {
 public:
@@ -57,7 +56,7 @@ public:
     // whole window and brings it to the front. Opening again while open rebuilds for the slot.
     void openForSlot (int slot);
 
-    // Deletes the rows, stops listening and shows the window's main controls again.
+    // Deletes the rows, and with them their bindings, and shows the window's main controls again.
     void close();
 
     bool isPopupOpen() const noexcept { return isOpen; }
