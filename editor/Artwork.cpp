@@ -1,5 +1,9 @@
 #include "editor/Artwork.h"
 
+#include "editor/DesignLayout.h"
+
+static_assert (ArtworkData::maxModulePopupRows == ModulePopupLayout::maxRows);
+
 namespace
 {
 juce::Image decode (EmbeddedPicture picture)
@@ -22,9 +26,9 @@ juce::Image decodeSkinPage (int page)
     return decode (ArtworkData::skinPage (skinPageOrFirst (page)));
 }
 
-juce::Image decodeModulePopupBackground()
+juce::Image decodeModulePopupBackground (int numRows)
 {
-    return decode (ArtworkData::modulePopupBackground());
+    return decode (ArtworkData::modulePopupBackground (numRows));
 }
 
 juce::Image decodeAiGenPopupBackground()

@@ -11,7 +11,8 @@
 
 // Each call decodes anew; an invalid image when the data cannot be decoded.
 juce::Image decodeSkinPage (int page);
-juce::Image decodeModulePopupBackground();
+// The module popup's background with frames for this many rows (limited to 0 to 6).
+juce::Image decodeModulePopupBackground (int numRows);
 juce::Image decodeAiGenPopupBackground();
 
 // Keeps the decoded skin of one page at a time: asking for another page releases the held

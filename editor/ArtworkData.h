@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// The embedded pictures as PNG files: eight skin pages and the two popup backgrounds, each
+// The embedded pictures as PNG files: eight skin pages and the popup backgrounds, each
 // 3200 × 2400 pixels (four per design unit). They are drawn at build time by the artwork
 // generator (tools/artwork) from the design layout, and these functions are defined in the
 // source it writes, which only the final programs link (see tools/CMakeLists.txt).
@@ -23,6 +23,10 @@ constexpr int numSkinPages = 8;
 // gives page 1's skin.
 EmbeddedPicture skinPage (int page) noexcept;
 
-EmbeddedPicture modulePopupBackground() noexcept;
+// The module popup's background frames as many rows as the module shows: one picture for each
+// count from 0 to maxModulePopupRows; a count outside takes the nearest.
+constexpr int maxModulePopupRows = 6;
+EmbeddedPicture modulePopupBackground (int numRows) noexcept;
+
 EmbeddedPicture aiGenPopupBackground() noexcept;
 } // namespace ArtworkData

@@ -373,6 +373,10 @@ void QNRivetfallAudioProcessorEditor::pollAttachments()
     for (auto* attachment : { stutterSyncAttachment.get(), refreshSyncAttachment.get() })
         if (attachment != nullptr)
             attachment->pollParameter();
+
+    // The module popup's rows are bound the same way.
+    if (fxModulePopup != nullptr)
+        fxModulePopup->pollParameters();
 }
 
 //==============================================================================

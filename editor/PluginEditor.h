@@ -31,8 +31,9 @@
 //
 // Nothing the editor does is posted from another thread. A change of a time parameter (which
 // can come from the audio thread) only raises a flag; so does a change of any bound parameter
-// (PolledAttachments.h). The 30 ms timer picks the flags up on the message thread, and notices
-// a page turned from outside (automation, a restored state) there too.
+// (PolledAttachments.h), the module popup's rows included. The 30 ms timer picks the flags up on
+// the message thread, and notices a page turned from outside (automation, a restored state)
+// there too.
 //
 // Every child is given a component ID equal to its member name ("burgerButton", "valueKnobs1"
 // for element 1 of an array), so tests and tools can find it.

@@ -38,7 +38,9 @@ const juce::StringArray sidechainShapeNames { "Classic", "Soft", "Punch", "Quick
 const juce::StringArray filterSlopeNames { "12 dB/oct", "18 dB/oct", "24 dB/oct", "30 dB/oct", "36 dB/oct" };
 
 // The follow parameters have two choices, offered as two items; the choice box's attachment
-// spreads its items over the parameter's choices, so a third item would misplace both.
+// spreads its items over the parameter's choices, so a third item would misplace both. The
+// follow box is bound like any other choice row: it shows the follow value as the item at its
+// choice index.
 const juce::StringArray followNames { "Stutter", "Refresh" };
 
 const std::array<ModuleRows, numModules>& moduleRowTable()
@@ -127,8 +129,6 @@ FxModulePopup::FxModulePopup (MainControlsHost& host, juce::AudioProcessorValueT
 
 FxModulePopup::~FxModulePopup()
 {
-    stopListening();
-    cancelPendingUpdate();
     clearControls();
 }
 
@@ -191,9 +191,6 @@ juce::String FxModulePopup::getModuleName (int slot) const
 
 void FxModulePopup::openForSlot (int slot)
 {
-    // Opening again while open must not leave the first registration behind.
-    stopListening();
-
     const auto module = getModuleForSlot (slot);
     currentSlot = slot;
     isOpen = true;
@@ -204,10 +201,9 @@ void FxModulePopup::openForSlot (int slot)
     addAndMakeVisible (*popupBlocker);
     popupBlocker->setBounds (getLocalBounds());
 
-    // Above the blocker.
+    // Above the blocker; placed, with the picture for the module's rows, once they are built.
     removeChildComponent (backgroundComponent.get());
     addAndMakeVisible (*backgroundComponent);
-    placeBackground();
 
     titleLabel.setText (getModuleName (slot), juce::dontSendNotification);
     titleLabel.setColour (juce::Label::textColourId, juce::Colour (black));
@@ -221,15 +217,12 @@ void FxModulePopup::openForSlot (int slot)
     if (module)
     {
         createControls (*module);
-
-        // Every module's follow parameter, also of those without a follow row (their first row
-        // is a slider, which the follow update leaves alone).
         followParameterId = juce::String (moduleName (*module)) + "Follow";
-        apvts.addParameterListener (followParameterId, this);
     }
     else
     {
         clearControls();
+        followParameterId.clear();
     }
 
     // Above the picture and the rows.
@@ -246,9 +239,7 @@ void FxModulePopup::openForSlot (int slot)
 
 void FxModulePopup::close()
 {
-    stopListening();
-    cancelPendingUpdate();
-
+    followParameterId.clear();
     isOpen = false;
     currentSlot = -1;
     clearControls();
@@ -265,16 +256,6 @@ void FxModulePopup::close()
 
     setVisible (false);
     repaint();
-}
-
-void FxModulePopup::stopListening()
-{
-    if (followParameterId.isEmpty())
-        return;
-
-    // Once this returns no callback of ours is running, so the ID can be let go.
-    apvts.removeParameterListener (followParameterId, this);
-    followParameterId.clear();
 }
 
 void FxModulePopup::createControls (ModuleId module)
@@ -317,16 +298,14 @@ void FxModulePopup::createControls (ModuleId module)
             slider->setChangeNotificationOnlyOnRelease (false);
             setSliderRangeFromParameter (*slider, parameter);
             if (parameter != nullptr)
-                sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-                    apvts, row.paramId, *slider));
+                sliderAttachments.push_back (std::make_unique<PolledSliderAttachment> (*parameter, *slider));
             control = std::move (slider);
         }
         else if (row.kind == ControlDescriptor::checkbox)
         {
             auto checkbox = std::make_unique<PopupCheckbox>();
             if (parameter != nullptr)
-                buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-                    apvts, row.paramId, *checkbox));
+                buttonAttachments.push_back (std::make_unique<PolledButtonAttachment> (*parameter, *checkbox));
             control = std::move (checkbox);
         }
         else
@@ -337,9 +316,7 @@ void FxModulePopup::createControls (ModuleId module)
             box->setColour (juce::ComboBox::textColourId, juce::Colour (black));
             box->setLookAndFeel (dropdownLookAndFeel.get());
             if (parameter != nullptr)
-                comboBoxAttachments.push_back (
-                    std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, row.paramId,
-                                                                                              *box));
+                comboBoxAttachments.push_back (std::make_unique<PolledComboBoxAttachment> (*parameter, *box));
             control = std::move (box);
         }
 
@@ -359,11 +336,18 @@ void FxModulePopup::createControls (ModuleId module)
         valueText->toFront (false);
 
     placeRows();
+}
 
-    // The attachments showed the values as they were; a change made by another thread in the
-    // meantime is picked up on the next turn, by each attachment for itself.
+void FxModulePopup::pollParameters()
+{
     for (auto& attachment : rangeAttachments)
-        attachment->requestSliderUpdate();
+        attachment->pollParameters();
+    for (auto& attachment : sliderAttachments)
+        attachment->pollParameter();
+    for (auto& attachment : buttonAttachments)
+        attachment->pollParameter();
+    for (auto& attachment : comboBoxAttachments)
+        attachment->pollParameter();
 }
 
 void FxModulePopup::clearControls()
@@ -464,11 +448,16 @@ void FxModulePopup::placeRows()
 // The picture is shown through a copy scaled once to the size it takes in the window (aspect
 // kept, centred), drawn unscaled: resampling the full picture on every repaint would cost a
 // pass over 7.7 million pixels and break its thin lines. It is decoded once the open popup
-// has an area to show it in.
+// has an area to show it in, in the version that frames as many rows as the module has.
 void FxModulePopup::placeBackground()
 {
-    if (isOpen && ! getLocalBounds().isEmpty() && ! backgroundImage.isValid())
-        backgroundImage = decodeModulePopupBackground();
+    if (isOpen && ! getLocalBounds().isEmpty() && (! backgroundImage.isValid() || backgroundRows != getNumRows()))
+    {
+        // The old picture goes first, so two are never held at once.
+        releaseBackground();
+        backgroundImage = decodeModulePopupBackground (getNumRows());
+        backgroundRows = getNumRows();
+    }
 
     if (! backgroundImage.isValid() || getLocalBounds().isEmpty())
     {
@@ -494,33 +483,4 @@ void FxModulePopup::releaseBackground()
     backgroundComponent->setImage ({});
     scaledBackground = {};
     backgroundImage = {};
-}
-
-void FxModulePopup::parameterChanged (const juce::String& parameterId, float)
-{
-    // The ID is set before the registration and cleared only after it is removed, so it is
-    // stable while a callback can run.
-    if (isOpen && parameterId == followParameterId)
-        triggerAsyncUpdate();
-}
-
-void FxModulePopup::handleAsyncUpdate()
-{
-    syncModeBox();
-}
-
-void FxModulePopup::syncModeBox()
-{
-    if (! isOpen || controls.empty() || followParameterId.isEmpty())
-        return;
-
-    auto* parameter = apvts.getParameter (followParameterId);
-    if (parameter == nullptr)
-        return;
-
-    const auto index = juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue()));
-
-    // EXCITE, BITCRUSH and LOFI have no follow row: their first row is a slider.
-    if (auto* box = dynamic_cast<juce::ComboBox*> (controls.front().get()))
-        box->setSelectedItemIndex (index, juce::dontSendNotification);
 }

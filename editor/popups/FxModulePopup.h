@@ -6,6 +6,7 @@
 #include "editor/popups/PopupDropdownLookAndFeel.h"
 #include "editor/popups/PopupValueLabel.h"
 #include "editor/popups/RangeSliderParameterAttachment.h"
+#include "editor/widgets/PolledAttachments.h"
 #include "parameters/ModuleId.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -38,11 +39,13 @@ struct ControlDescriptor
 // builds the rows afresh and closing deletes them. While open, the window's main controls are
 // hidden and a transparent blocker behind the picture takes the clicks meant for them.
 //
+// The rows are bound like the main page's controls (PolledAttachments.h): a parameter changed
+// on another thread, under host automation the audio thread, only raises its row's flag there,
+// and the rows take such changes up when the owner calls pollParameters, which the editor does
+// on every tick. Everything else runs on the message thread.
+//
 // The background picture is decoded when the popup opens and released when it closes.
-// Message thread only, apart from the follow listener's callback, which only posts.
-class FxModulePopup : public juce::Component,
-                      public juce::AudioProcessorValueTreeState::Listener,
-                      private juce::AsyncUpdater
+class FxModulePopup : public juce::Component
 {
 public:
     // Both must outlive the popup.
@@ -53,7 +56,7 @@ public:
     // whole window and brings it to the front. Opening again while open rebuilds for the slot.
     void openForSlot (int slot);
 
-    // Deletes the rows, stops listening and shows the window's main controls again.
+    // Deletes the rows, and with them their bindings, and shows the window's main controls again.
     void close();
 
     bool isPopupOpen() const noexcept { return isOpen; }
@@ -72,15 +75,16 @@ public:
     // "GATE" … "LIMITER" for the slot's module on the current page, "UNKNOWN" for none.
     juce::String getModuleName (int slot) const;
 
-    // The follow parameter of the module the popup was opened for; empty while closed. A page
-    // change while open does not change it.
+    // The follow parameter of the module the popup was opened for (also of a module without a
+    // follow row); empty while closed. A page change while open does not change it.
     juce::String getModeParameterId() const { return followParameterId; }
+
+    // Message thread: passes changes of the rows' parameters made on another thread since the
+    // last call to the rows. Nothing while closed.
+    void pollParameters();
 
     void paint (juce::Graphics&) override;
     void resized() override;
-
-    // Any thread: only compares the ID and posts.
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
 
     // The open module's rows, row by row (null outside 0 .. getNumRows() - 1).
     int getNumRows() const noexcept { return static_cast<int> (labels.size()); }
@@ -90,6 +94,7 @@ public:
 
     const juce::Label& getTitleLabel() const noexcept { return titleLabel; }
     juce::Button& getCloseButton() noexcept { return closeButton; }
+    // The full picture, held while open: its panel frames exactly the open module's rows.
     const juce::Image& getBackgroundImage() const noexcept { return backgroundImage; }
     const juce::ImageComponent* getBackgroundComponent() const noexcept { return backgroundComponent.get(); }
     const PopupBlocker* getPopupBlocker() const noexcept { return popupBlocker.get(); }
@@ -103,21 +108,19 @@ private:
     void placeRows();
     void placeBackground();
     void releaseBackground();
-    void stopListening();
-    void syncModeBox();
-    void handleAsyncUpdate() override;
 
     MainControlsHost& editor;
     juce::AudioProcessorValueTreeState& apvts;
     bool isOpen = false;
     int currentSlot = -1;
 
-    // The follow parameter this popup registered for when it opened; exactly this one is
-    // removed again, whatever the page is by then.
+    // The follow parameter of the module this popup was opened for, whatever the page is by
+    // now.
     juce::String followParameterId;
 
     // The full picture while open, and a copy scaled to the window that the background shows.
     juce::Image backgroundImage;
+    int backgroundRows = 0; // the rows backgroundImage frames
     juce::Image scaledBackground;
     std::unique_ptr<juce::ImageComponent> backgroundComponent;
     std::unique_ptr<PopupBlocker> popupBlocker;
@@ -129,9 +132,9 @@ private:
 
     std::vector<std::unique_ptr<RangeSliderParameterAttachment>> rangeAttachments;
     std::vector<std::unique_ptr<juce::Component>> controls;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboBoxAttachments;
+    std::vector<std::unique_ptr<PolledSliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<PolledButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<PolledComboBoxAttachment>> comboBoxAttachments;
     std::vector<std::unique_ptr<juce::Label>> labels;
     std::vector<std::unique_ptr<PopupValueLabel>> valueLabels;
 

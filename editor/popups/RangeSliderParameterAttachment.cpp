@@ -3,14 +3,17 @@
 RangeSliderParameterAttachment::RangeSliderParameterAttachment (juce::AudioProcessorValueTreeState& state,
                                                                 const juce::String& valueId,
                                                                 const juce::String& rangeId, PopupRangeSlider& s)
-    : apvts (state), valueParameterId (valueId), rangeParameterId (rangeId), slider (s),
-      valueParameter (state.getParameter (valueId)), rangeParameter (state.getParameter (rangeId))
+    : slider (s), valueParameter (state.getParameter (valueId)), rangeParameter (state.getParameter (rangeId))
 {
     if (! isBound())
         return;
 
-    apvts.addParameterListener (valueParameterId, this);
-    apvts.addParameterListener (rangeParameterId, this);
+    // Registered before the first reading: a change made elsewhere in between is either read
+    // here or flagged for the next poll.
+    valueBinding =
+        std::make_unique<PolledParameterAttachment> (*valueParameter, [this] (float) { parameterChanged(); });
+    rangeBinding =
+        std::make_unique<PolledParameterAttachment> (*rangeParameter, [this] (float) { parameterChanged(); });
     updateSliderFromParameters();
 
     slider.onValueChange = [this]
@@ -44,10 +47,9 @@ RangeSliderParameterAttachment::~RangeSliderParameterAttachment()
     if (! isBound())
         return;
 
-    // Once removed, no callback of this listener is running or will run; the pending update
-    // is cancelled by the updater's own destructor.
-    apvts.removeParameterListener (valueParameterId, this);
-    apvts.removeParameterListener (rangeParameterId, this);
+    // Once unregistered, no report of either parameter reaches this object.
+    valueBinding.reset();
+    rangeBinding.reset();
 
     // The slider may still deliver a queued change of its own: it must not reach this object.
     slider.onValueChange = nullptr;
@@ -60,14 +62,20 @@ RangeSliderParameterAttachment::~RangeSliderParameterAttachment()
     endDrag();
 }
 
-void RangeSliderParameterAttachment::parameterChanged (const juce::String& parameterId, float)
+void RangeSliderParameterAttachment::pollParameters()
 {
-    if (parameterId == valueParameterId || parameterId == rangeParameterId)
-        triggerAsyncUpdate();
+    if (valueBinding != nullptr)
+        valueBinding->pollParameter();
+    if (rangeBinding != nullptr)
+        rangeBinding->pollParameter();
 }
 
-void RangeSliderParameterAttachment::handleAsyncUpdate()
+void RangeSliderParameterAttachment::parameterChanged()
 {
+    // Our own write coming back.
+    if (isUpdating)
+        return;
+
     // While a drag holds the slider, the slider is what counts: the range end it carries is
     // written only when the drag ends, so reading it back now would pull the range end to its
     // old value. The drag's end catches up.
@@ -78,11 +86,6 @@ void RangeSliderParameterAttachment::handleAsyncUpdate()
     }
 
     updateSliderFromParameters();
-}
-
-void RangeSliderParameterAttachment::requestSliderUpdate()
-{
-    triggerAsyncUpdate();
 }
 
 void RangeSliderParameterAttachment::updateSliderFromParameters()
@@ -136,17 +139,29 @@ void RangeSliderParameterAttachment::endDrag()
     if (updateAfterDrag)
     {
         updateAfterDrag = false;
-        triggerAsyncUpdate();
+        updateSliderFromParameters();
     }
 }
 
 void RangeSliderParameterAttachment::resetToDefaults()
 {
-    // Comes after the second release of the double click: a touch of its own per parameter.
+    // The double click comes in the middle of its second press, which the slider takes for the
+    // start of a drag and which has moved the value thumb to the pointer. The reset ends that
+    // drag here, closing whatever gesture it opened, and shows the defaults on the slider, so
+    // the release writes back what the parameters hold already: nothing.
+    if (dragActive)
+    {
+        updateAfterDrag = false;
+        endDrag();
+    }
+
+    // A touch of its own per parameter.
     for (auto* parameter : { valueParameter, rangeParameter })
     {
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
         parameter->endChangeGesture();
     }
+
+    updateSliderFromParameters();
 }

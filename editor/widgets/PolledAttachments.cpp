@@ -151,3 +151,37 @@ void PolledButtonAttachment::buttonClicked (juce::Button*)
     if (! ignoreCallbacks)
         attachment.setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
 }
+
+//==============================================================================
+PolledComboBoxAttachment::PolledComboBoxAttachment (juce::RangedAudioParameter& parameter, juce::ComboBox& boxToUse)
+    : box (boxToUse), attachment (parameter, [this] (float value) { setValue (value); })
+{
+    attachment.sendInitialUpdate();
+    box.addListener (this);
+}
+
+PolledComboBoxAttachment::~PolledComboBoxAttachment()
+{
+    box.removeListener (this);
+}
+
+void PolledComboBoxAttachment::setValue (float value)
+{
+    const auto normalised = attachment.getParameter().convertTo0to1 (value);
+    const auto index = juce::roundToInt (normalised * (float) (box.getNumItems() - 1));
+    if (index == box.getSelectedItemIndex())
+        return;
+
+    const juce::ScopedValueSetter<bool> settingFromParameter (ignoreCallbacks, true);
+    box.setSelectedItemIndex (index, juce::sendNotificationSync);
+}
+
+void PolledComboBoxAttachment::comboBoxChanged (juce::ComboBox*)
+{
+    if (ignoreCallbacks)
+        return;
+
+    const auto numItems = box.getNumItems();
+    const auto normalised = numItems > 1 ? (float) box.getSelectedItemIndex() / (float) (numItems - 1) : 0.0f;
+    attachment.setValueAsCompleteGesture (attachment.getParameter().convertFrom0to1 (normalised));
+}

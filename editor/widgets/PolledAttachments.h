@@ -87,3 +87,25 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (PolledButtonAttachment)
 };
+
+// A choice box bound to a parameter: its items are spread evenly over the parameter's
+// normalised range, item k of n at k / (n - 1), as the framework's attachment does. A choice
+// by the user is one change gesture.
+class PolledComboBoxAttachment : private juce::ComboBox::Listener
+{
+public:
+    PolledComboBoxAttachment (juce::RangedAudioParameter& parameter, juce::ComboBox& box);
+    ~PolledComboBoxAttachment() override;
+
+    void pollParameter() { attachment.pollParameter(); }
+
+private:
+    void setValue (float value);
+    void comboBoxChanged (juce::ComboBox*) override;
+
+    juce::ComboBox& box;
+    PolledParameterAttachment attachment;
+    bool ignoreCallbacks = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PolledComboBoxAttachment)
+};

@@ -240,29 +240,65 @@ TEST (SkinPages, FacesStayUnderTheirControlsAtEveryScale)
     }
 }
 
-TEST (PopupBackgrounds, ModulePopupFramesItsRowsOnALightPanel)
+namespace
+{
+// Whether a row of the module popup has its frame: a well under the control, set into a band
+// that runs under caption, control and value text. Looked at 6 units below the row's middle (clear
+// of the hint text under the last row), the well's left margin (between the well's edge and the
+// control) is darker than the band's or the panel's tone left of every row's caption; where no
+// row is framed both points show the same panel or surround.
+float wellContrast (const juce::Image& picture, int row, float pixelsPerUnit = unit)
+{
+    const auto places = ModulePopupLayout::rowDesign (row);
+    const auto y = places.control.getCentreY() + 6.0f;
+    const auto wellMargin = luminanceAt (picture, { places.control.x - 2.0f, y }, pixelsPerUnit);
+    const auto leftOfRows = luminanceAt (picture, { places.caption.x - 20.0f, y }, pixelsPerUnit);
+    return leftOfRows - wellMargin;
+}
+
+constexpr float framedContrast = 0.03f;
+constexpr float unframedContrast = 0.01f;
+} // namespace
+
+TEST (PopupBackgrounds, ModulePopupFramesExactlyItsRowsOnALightPanel)
 {
     using namespace ModulePopupLayout;
-    const auto picture = decodeModulePopupBackground();
-    expectPopupPicture (picture, closeButton);
 
-    // The title is drawn in black over the picture.
-    expectAllAbove (picture, pointsIn (titleLabel, 2.0f, 6, 2), light, "title zone");
-
-    // Rows: black captions and value texts on light zones; the control's black track and
-    // white thumb both stand out from the well under it.
-    for (int row = 0; row < maxRows; ++row)
+    for (int rows = 0; rows <= maxRows; ++rows)
     {
-        SCOPED_TRACE ("row " + std::to_string (row));
-        const auto places = rowDesign (row);
-        expectAllAbove (picture, pointsIn (places.caption, 3.0f, 4, 2), light, "caption");
-        expectAllAbove (picture, pointsIn (places.value, 3.0f, 4, 2), light, "value text");
-        for (const auto& p : pointsIn (places.control, 4.0f, 6, 2))
+        SCOPED_TRACE (std::to_string (rows) + " rows");
+        const auto picture = decodeModulePopupBackground (rows);
+        expectPopupPicture (picture, closeButton);
+
+        // The title is drawn in black over the picture.
+        expectAllAbove (picture, pointsIn (titleLabel, 2.0f, 6, 2), light, "title zone");
+
+        // Rows: black captions and value texts on light zones; the control's black track and
+        // white thumb both stand out from the well under it.
+        for (int row = 0; row < rows; ++row)
         {
-            EXPECT_GT (luminanceAt (picture, p), 0.45f);
-            EXPECT_LT (luminanceAt (picture, p), 0.92f);
+            SCOPED_TRACE ("row " + std::to_string (row));
+            const auto places = rowDesign (row);
+            expectAllAbove (picture, pointsIn (places.caption, 3.0f, 4, 2), light, "caption");
+            expectAllAbove (picture, pointsIn (places.value, 3.0f, 4, 2), light, "value text");
+            for (const auto& p : pointsIn (places.control, 4.0f, 6, 2))
+            {
+                EXPECT_GT (luminanceAt (picture, p), 0.45f);
+                EXPECT_LT (luminanceAt (picture, p), 0.92f);
+            }
+            EXPECT_GT (wellContrast (picture, row), framedContrast);
         }
+
+        // No frame where the module has no row: an empty well would look like a missing control.
+        for (int row = rows; row < maxRows; ++row)
+            EXPECT_LT (std::abs (wellContrast (picture, row)), unframedContrast) << "row " << row;
     }
+
+    // A count outside 0 to 6 takes the nearest picture.
+    EXPECT_EQ (ArtworkData::modulePopupBackground (-1).data, ArtworkData::modulePopupBackground (0).data);
+    EXPECT_EQ (ArtworkData::modulePopupBackground (9).data, ArtworkData::modulePopupBackground (maxRows).data);
+    for (int rows = 1; rows <= maxRows; ++rows)
+        EXPECT_NE (ArtworkData::modulePopupBackground (rows).data, ArtworkData::modulePopupBackground (rows - 1).data);
 }
 
 TEST (PopupBackgrounds, AiGenPopupHasAPanelUnderItsChildren)

@@ -1,5 +1,6 @@
 // An open editor adds nothing to the audio thread's work that allocates: automation of the
-// parameters its controls are bound to reaches them without a message posted from that thread.
+// parameters its controls are bound to reaches them without a message posted from that thread,
+// on the main page and in either popup.
 
 #include "EditorTestSupport.h"
 #include "editor/PageSlots.h"
@@ -8,14 +9,73 @@
 #include <atomic>
 #include <thread>
 
-TEST (EditorRealTime, AutomatingBoundParametersWithTheEditorOpenAllocatesNothing)
+namespace
 {
-    testsupport::ProcessorHarness harness (48000.0, 256);
-
-    // Every module on beforehand: switching one on prepares it, which is not this test's matter.
+// Every module on: switching one on prepares it, which is not these tests' matter.
+void switchEveryModuleOn (testsupport::ProcessorHarness& harness)
+{
     for (const auto& info : parameterTable())
         if (info.module >= 0 && juce::String (info.id).endsWith ("Mix"))
             harness.set (info.id, 50.0f);
+}
+
+// Plays blocks on a thread of its own, as a host's audio thread does, and changes three of the
+// given parameters before each block as automation would; the message thread meanwhile runs the
+// editor's ticks, which take up the changes. Returns the allocations made on the audio thread.
+long allocationsWhileAutomating (testsupport::ProcessorHarness& harness, const juce::StringArray& ids, int blocks)
+{
+    std::vector<juce::RangedAudioParameter*> parameters;
+    for (const auto& id : ids)
+        parameters.push_back (harness.processor->apvts.getParameter (id));
+
+    std::atomic<long> allocations { -1 };
+    std::atomic<bool> done { false };
+
+    std::thread audio (
+        [&]
+        {
+            auto block = testsupport::noise (2, harness.blockSize, 0.4f);
+            const auto input = block;
+            juce::Random random (17);
+
+            ScopedAllocationCount counting;
+            for (int b = 0; b < blocks; ++b)
+            {
+                for (int change = 0; change < 3; ++change)
+                    parameters[(size_t) random.nextInt ((int) parameters.size())]->setValueNotifyingHost (
+                        random.nextFloat());
+
+                block.makeCopyOf (input, true);
+                harness.process (block);
+
+                // Lets the message thread drain what it has: the next message posted to an
+                // empty queue grows it again.
+                if (b % 20 == 0)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+            allocations = counting.count();
+            done = true;
+        });
+
+    while (! done)
+        editortest::pumpMessages (10);
+    audio.join();
+
+    return allocations.load();
+}
+
+// A parameter set to a value in its own units on a thread other than the message thread.
+void setFromAnotherThread (juce::RangedAudioParameter& parameter, float value)
+{
+    std::thread other ([&] { parameter.setValueNotifyingHost (parameter.convertTo0to1 (value)); });
+    other.join();
+}
+} // namespace
+
+TEST (EditorRealTime, AutomatingBoundParametersWithTheEditorOpenAllocatesNothing)
+{
+    testsupport::ProcessorHarness harness (48000.0, 256);
+    switchEveryModuleOn (harness);
 
     // The parameters the editor's controls are bound to, on any page.
     juce::StringArray bound { "stutterTimeFree", "stutterTimeBpm", "refreshTimeFree", "refreshTimeBpm",
@@ -28,41 +88,101 @@ TEST (EditorRealTime, AutomatingBoundParametersWithTheEditorOpenAllocatesNothing
                                   slotParameters->mixRangeId });
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor->createEditorIfNeeded());
-    std::atomic<long> allocations { -1 };
-    std::atomic<bool> done { false };
+    EXPECT_EQ (allocationsWhileAutomating (harness, bound, 600), 0);
+    editor.reset();
+}
 
-    std::thread audio (
-        [&]
+// Each module's popup open in turn, as its gear button opens it, while the host automates the
+// parameters of its rows; then the rows still follow the automation, at the editor's next tick.
+TEST (EditorRealTime, AudioThreadAutomationOfAnOpenModulePopupsRowsAllocatesNothing)
+{
+    testsupport::ProcessorHarness harness (48000.0, 256);
+    switchEveryModuleOn (harness);
+
+    std::unique_ptr<QNRivetfallAudioProcessorEditor> editor (
+        dynamic_cast<QNRivetfallAudioProcessorEditor*> (harness.processor->createEditorIfNeeded()));
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (800, 600);
+    auto* popup = dynamic_cast<FxModulePopup*> (editor->findChildWithID ("fxModulePopup"));
+    ASSERT_NE (popup, nullptr);
+    auto& state = harness.processor->apvts;
+
+    for (int m = 0; m < numModules; ++m)
+    {
+        const auto module = static_cast<ModuleId> (m);
+        SCOPED_TRACE (moduleName (module));
+        harness.set ("pageNum", (float) (m / 3 + 1));
+        editor->openModulePopup (m % 3);
+        ASSERT_TRUE (popup->isPopupOpen());
+        ASSERT_EQ (popup->getModuleForSlot (m % 3), module);
+
+        const auto rows = FxModulePopup::getControlDescriptors (module);
+        juce::StringArray ids;
+        for (const auto& row : rows)
         {
-            auto block = testsupport::noise (2, harness.blockSize, 0.4f);
-            const auto input = block;
-            juce::Random random (17);
-            std::vector<juce::RangedAudioParameter*> parameters;
-            for (const auto& id : bound)
-                parameters.push_back (harness.processor->apvts.getParameter (id));
+            ids.add (row.paramId);
+            if (row.rangeParamId.isNotEmpty())
+                ids.add (row.rangeParamId);
+        }
 
-            ScopedAllocationCount counting;
-            for (int b = 0; b < 600; ++b)
-            {
-                for (int change = 0; change < 3; ++change)
-                    parameters[(size_t) random.nextInt ((int) parameters.size())]->setValueNotifyingHost (
-                        random.nextFloat());
+        EXPECT_EQ (allocationsWhileAutomating (harness, ids, 150), 0);
 
-                block.makeCopyOf (input, true);
-                harness.process (block);
+        // The output gain (the last row) and its range end, moved from another thread to values
+        // no row shows yet: they show at the next tick.
+        const auto lastRow = (int) rows.size() - 1;
+        auto* output = dynamic_cast<PopupRangeSlider*> (popup->getRowControl (lastRow));
+        ASSERT_NE (output, nullptr);
+        auto& gain = *state.getParameter (rows.back().paramId);
+        auto& gainRangeEnd = *state.getParameter (rows.back().rangeParamId);
+        const auto newGain = output->getMinValue() < 0.0 ? 12.5f : -12.5f;
+        const auto newRangeEnd = output->getRangeValue() < 0.0 ? 7.25f : -7.25f;
+        setFromAnotherThread (gain, newGain);
+        setFromAnotherThread (gainRangeEnd, newRangeEnd);
 
-                if (b % 20 == 0)
-                    std::this_thread::sleep_for (std::chrono::milliseconds (2));
-            }
-            allocations = counting.count();
-            done = true;
-        });
+        // The follow box, where the module has one.
+        auto* follow = dynamic_cast<juce::ComboBox*> (popup->getRowControl (0));
+        const auto newFollowItem = follow != nullptr && follow->getSelectedItemIndex() == 1 ? 0 : 1;
+        if (follow != nullptr)
+            setFromAnotherThread (*state.getParameter (rows.front().paramId), (float) newFollowItem);
 
-    // The message thread meanwhile runs the editor's ticks, which take up the changes.
-    while (! done)
-        editortest::pumpMessages (10);
-    audio.join();
+        editor->timerCallback();
+        EXPECT_NEAR (output->getMinValue(), newGain, 1.0e-6);
+        EXPECT_NEAR (output->getRangeValue(), newRangeEnd, 1.0e-6);
+        if (follow != nullptr)
+            EXPECT_EQ (follow->getSelectedItemIndex(), newFollowItem);
 
-    EXPECT_EQ (allocations.load(), 0);
+        popup->close();
+    }
+
+    editor.reset();
+}
+
+// The generator's popup binds no control: with it open, automation of every parameter there is
+// reaches nothing that allocates.
+TEST (EditorRealTime, AudioThreadAutomationOfEveryParameterWithTheGeneratorPopupOpenAllocatesNothing)
+{
+    testsupport::ProcessorHarness harness (48000.0, 256);
+    switchEveryModuleOn (harness);
+
+    std::unique_ptr<QNRivetfallAudioProcessorEditor> editor (
+        dynamic_cast<QNRivetfallAudioProcessorEditor*> (harness.processor->createEditorIfNeeded()));
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (800, 600);
+    auto* generator = dynamic_cast<AiGenPopup*> (editor->findChildWithID ("aiGenPopup"));
+    ASSERT_NE (generator, nullptr);
+
+    auto* button = dynamic_cast<juce::Button*> (editor->findChildWithID ("aiGenButton"));
+    ASSERT_NE (button, nullptr);
+    button->triggerClick();
+    editortest::pumpMessages (30);
+    ASSERT_TRUE (generator->isPopupOpen());
+
+    juce::StringArray every;
+    for (const auto& info : parameterTable())
+        every.add (info.id);
+
+    EXPECT_EQ (allocationsWhileAutomating (harness, every, 600), 0);
+
+    generator->hide();
     editor.reset();
 }

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cmath>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using popuptest::deliverPostedMessages;
 using popuptest::FakeHost;
@@ -18,29 +21,11 @@ using testsupport::setParameter;
 
 namespace
 {
-// A popup that counts the follow-parameter reports it receives: each registration of the popup
-// with the parameter state shows as one report per change.
-class ListenerProbePopup : public FxModulePopup
+void setFromAnotherThread (juce::AudioProcessorValueTreeState& state, const juce::String& id, float value)
 {
-public:
-    using FxModulePopup::FxModulePopup;
-
-    void parameterChanged (const juce::String& id, float value) override
-    {
-        ++reports[id];
-        FxModulePopup::parameterChanged (id, value);
-    }
-
-    int totalReports() const
-    {
-        int total = 0;
-        for (const auto& entry : reports)
-            total += entry.second;
-        return total;
-    }
-
-    std::map<juce::String, int> reports;
-};
+    std::thread other ([&] { setParameter (state, id, value); });
+    other.join();
+}
 
 class ModulePopup : public ::testing::Test
 {
@@ -62,15 +47,22 @@ protected:
         popup.setBounds (0, 0, width, height);
     }
 
-    // Every follow parameter moved to the other choice and back.
-    void toggleEveryFollow()
+    // Every parameter changed, on this thread and on another, then the rows polled as the
+    // editor's tick does: a binding left behind by a closed row would now reach a deleted
+    // attachment (the sanitised run reports it).
+    void changeEveryParameter()
     {
-        for (int m = 0; m < numModules; ++m)
-        {
-            const auto id = juce::String (moduleName ((ModuleId) m)) + "Follow";
-            setParameter (processor.apvts, id, 1.0f);
-            setParameter (processor.apvts, id, 0.0f);
-        }
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (0.37f);
+        std::thread other (
+            [this]
+            {
+                for (auto* parameter : processor.getParameters())
+                    parameter->setValueNotifyingHost (0.61f);
+            });
+        other.join();
+        popup.pollParameters();
+        deliverPostedMessages();
     }
 
     juce::ComboBox& boxAt (int row)
@@ -82,7 +74,7 @@ protected:
 
     QNRivetfallAudioProcessor processor;
     FakeHost host;
-    ListenerProbePopup popup { host, processor.apvts };
+    FxModulePopup popup { host, processor.apvts };
 };
 
 struct ExpectedRow
@@ -382,7 +374,7 @@ TEST_F (ModulePopup, OpeningHidesTheMainControlsAndHoldsThePictureOnlyWhileOpen)
     EXPECT_FALSE (popup.getBackgroundImage().isValid());
 }
 
-TEST_F (ModulePopup, OpeningAndClosingLeavesNoListenerBehind)
+TEST_F (ModulePopup, OpeningAndClosingLeavesNoBindingThatAnotherThreadCouldReach)
 {
     for (int i = 0; i < 100; ++i)
     {
@@ -390,31 +382,41 @@ TEST_F (ModulePopup, OpeningAndClosingLeavesNoListenerBehind)
         popup.close();
     }
 
-    toggleEveryFollow();
-    EXPECT_EQ (popup.totalReports(), 0);
+    changeEveryParameter();
+    EXPECT_EQ (popup.getNumRows(), 0);
+    EXPECT_TRUE (popup.getModeParameterId().isEmpty());
 
-    // A page change while open: the follow parameter registered at opening is the one removed.
+    // A page change while open: the rows and the follow parameter stay those of the module the
+    // popup was opened for.
     openAt (1, 0);
     showPage (5);
     EXPECT_EQ (popup.getModeParameterId(), "gateFollow");
     EXPECT_EQ (popup.getTitleLabel().getText(), "GATE");
+    setFromAnotherThread (processor.apvts, "gateFollow", 1.0f);
+    popup.pollParameters();
+    EXPECT_EQ (boxAt (0).getText(), "Refresh");
     popup.close();
-    toggleEveryFollow();
-    EXPECT_EQ (popup.totalReports(), 0);
+    EXPECT_TRUE (popup.getModeParameterId().isEmpty());
+    changeEveryParameter();
 
-    // Opening again while open: registered once, for the module now shown.
+    // Opening again while open: the rows are those of the module now shown, and only its
+    // follow parameter reaches the follow box.
+    setParameter (processor.apvts, "gateFollow", 0.0f);
+    setParameter (processor.apvts, "sidechainFollow", 0.0f);
     openAt (1, 0);
     popup.openForSlot (1);
-    toggleEveryFollow();
-    EXPECT_EQ (popup.reports["sidechainFollow"], 2);
-    EXPECT_EQ (popup.totalReports(), 2);
+    EXPECT_EQ (popup.getTitleLabel().getText(), "SIDECHAIN");
+    EXPECT_EQ (popup.getModeParameterId(), "sidechainFollow");
+    ASSERT_EQ (popup.getNumRows(), 4);
+    setFromAnotherThread (processor.apvts, "gateFollow", 1.0f);
+    popup.pollParameters();
+    EXPECT_EQ (boxAt (0).getText(), "Stutter");
+    setFromAnotherThread (processor.apvts, "sidechainFollow", 1.0f);
+    popup.pollParameters();
+    EXPECT_EQ (boxAt (0).getText(), "Refresh");
     popup.close();
 
-    // The rows' own bindings are gone as well: were one left, changing every parameter would
-    // reach a deleted attachment.
-    for (auto* parameter : processor.getParameters())
-        parameter->setValueNotifyingHost (0.37f);
-    deliverPostedMessages();
+    changeEveryParameter();
 }
 
 TEST_F (ModulePopup, DestroyedWhileOpenAfterAPageChangeLeavesNoListenerBehind)
@@ -441,16 +443,28 @@ TEST_F (ModulePopup, FollowBoxOffersTheTwoChoicesAndFollowsBothWays)
     ASSERT_EQ (box.getNumItems(), 2);
     EXPECT_EQ (box.getText(), "Stutter");
 
+    // A choice is one touch of the follow parameter.
+    popuptest::HostView follow (*processor.apvts.getParameter ("gateFollow"));
     box.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (valueOf (processor.apvts, "gateFollow"), 1.0f);
-    EXPECT_EQ (popup.reports["gateFollow"], 1);
+    EXPECT_EQ (follow.begins, 1);
+    EXPECT_EQ (follow.ends, 1);
+    EXPECT_EQ (follow.changes, 1);
 
+    // Set here (the message thread): at once, and no gesture of the popup's.
     setParameter (processor.apvts, "gateFollow", 0.0f);
-    deliverPostedMessages();
     EXPECT_EQ (box.getText(), "Stutter");
     setParameter (processor.apvts, "gateFollow", 1.0f);
+    EXPECT_EQ (box.getText(), "Refresh");
+    EXPECT_EQ (follow.begins, 1);
+
+    // Set on another thread: at the next poll, and nothing posted in the meantime.
+    setFromAnotherThread (processor.apvts, "gateFollow", 0.0f);
     deliverPostedMessages();
     EXPECT_EQ (box.getText(), "Refresh");
+    popup.pollParameters();
+    EXPECT_EQ (box.getText(), "Stutter");
+    EXPECT_EQ (follow.begins, 1);
 }
 
 TEST_F (ModulePopup, EverySidechainShapeHasItsOwnItem)
@@ -518,8 +532,10 @@ TEST_F (ModulePopup, AFollowChangeOfAModuleWithoutFollowRowChangesNothing)
     const auto before = firstSlider->getMinValue();
 
     setParameter (processor.apvts, "lofiFollow", 1.0f);
+    setFromAnotherThread (processor.apvts, "lofiFollow", 0.0f);
+    popup.pollParameters();
     deliverPostedMessages();
-    EXPECT_EQ (popup.reports["lofiFollow"], 1);
+    EXPECT_EQ (popup.getModeParameterId(), "lofiFollow");
     EXPECT_EQ (firstSlider->getMinValue(), before);
     EXPECT_EQ (valueOf (processor.apvts, "lofiInput"), 0.0f);
 }
@@ -558,4 +574,121 @@ TEST_F (ModulePopup, AHostChangeOfARowReachesItsSlider)
     setParameter (processor.apvts, "gateReleaseRange", 300.0f);
     deliverPostedMessages();
     EXPECT_EQ (release->getRangeValue(), 300.0);
+}
+
+// Host automation reaches the rows from the audio thread: nothing is posted, and every row,
+// choice boxes and both ends of the range sliders, shows the new values at the next poll.
+TEST_F (ModulePopup, EveryRowTakesUpChangesFromAnotherThreadAtThePoll)
+{
+    // Page 7, slot 1: DELAY, the most kinds of row.
+    openAt (7, 1);
+    ASSERT_EQ (popup.getNumRows(), 6);
+
+    struct Change
+    {
+        const char* id;
+        float value;
+    };
+
+    const Change changes[] {
+        { "delayFollow", 1.0f },
+        { "delayFeedback", 0.5f },
+        { "delayFeedbackRange", 0.8f },
+        { "delayPingPong", 1.0f },
+        { "delayInput", -6.0f },
+        { "delayInputRange", 6.0f },
+        { "delayPingPongDirection", 1.0f },
+        { "delayOutput", 3.0f },
+        { "delayOutputRange", -3.0f },
+    };
+
+    const auto rangeSliderAt = [this] (int row) { return dynamic_cast<PopupRangeSlider*> (popup.getRowControl (row)); };
+    for (const auto row : { 1, 4, 5 })
+        ASSERT_NE (rangeSliderAt (row), nullptr);
+
+    const auto shown = [&]
+    {
+        return std::vector<double> {
+            (double) boxAt (0).getSelectedItemIndex(), rangeSliderAt (1)->getMinValue(),
+            rangeSliderAt (1)->getRangeValue(),        (double) boxAt (2).getSelectedItemIndex(),
+            (double) boxAt (3).getSelectedItemIndex(), rangeSliderAt (4)->getMinValue(),
+            rangeSliderAt (4)->getRangeValue(),        rangeSliderAt (5)->getMinValue(),
+            rangeSliderAt (5)->getRangeValue()
+        };
+    };
+
+    const auto before = shown();
+    std::thread automation (
+        [&]
+        {
+            for (const auto& change : changes)
+                setParameter (processor.apvts, change.id, change.value);
+        });
+    automation.join();
+
+    deliverPostedMessages();
+    EXPECT_EQ (shown(), before);
+
+    popup.pollParameters();
+    const std::vector<double> expected { 1.0, 0.5, 0.8, 1.0, 1.0, -6.0, 6.0, 3.0, -3.0 };
+    const auto after = shown();
+    ASSERT_EQ (after.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR (after[i], expected[i], 1.0e-6) << "item " << i;
+}
+
+// The popup shows a well for each row its module has and none for rows it has not: an empty
+// well would look like a missing control. Looked at in the rendered popup, 6 units below the
+// middle of each of the six row places: the well's margin left of the control is darker than
+// the panel left of the captions, and the same tone where no row is framed.
+TEST_F (ModulePopup, AWellIsDrawnOnlyForARowTheModuleHas)
+{
+    struct Case
+    {
+        const char* module;
+        int page;
+        int slot;
+        int rows;
+    };
+
+    const Case cases[] {
+        { "LOFI", 4, 1, 2 }, { "PHONE", 2, 2, 3 }, { "TREMOLO", 5, 1, 4 }, { "GATE", 1, 0, 5 }, { "COMP", 8, 1, 6 },
+    };
+
+    const auto luminance = [] (const juce::Image& image, int x, int y)
+    {
+        const auto colour = image.getPixelAt (x, y);
+        return (0.2126f * colour.getFloatRed() + 0.7152f * colour.getFloatGreen() + 0.0722f * colour.getFloatBlue()) *
+               colour.getFloatAlpha();
+    };
+
+    for (const auto& [width, height] : std::vector<std::pair<int, int>> { { 800, 600 }, { 1000, 600 }, { 1600, 1200 } })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.module) + " at " + juce::String (width) + " x " + juce::String (height));
+            openAt (c.page, c.slot, width, height);
+            ASSERT_EQ (popup.getTitleLabel().getText(), c.module);
+            ASSERT_EQ (popup.getNumRows(), c.rows);
+
+            const auto image = popup.createComponentSnapshot (popup.getLocalBounds());
+            const auto metrics = ModulePopupLayout::Metrics::forSize (width, height);
+            const auto unit = metrics.scale;
+
+            for (int row = 0; row < ModulePopupLayout::maxRows; ++row)
+            {
+                const auto places = metrics.row (row);
+                const auto y = juce::roundToInt ((float) places.control.getCentreY() + 6.0f * unit);
+                const auto wellMargin = luminance (image, places.control.getX() - juce::roundToInt (2.0f * unit), y);
+                const auto leftOfRows = luminance (image, places.caption.getX() - juce::roundToInt (20.0f * unit), y);
+
+                if (row < c.rows)
+                    EXPECT_GT (leftOfRows - wellMargin, 0.03f) << "row " << row << " has no well";
+                else
+                    EXPECT_LT (std::abs (leftOfRows - wellMargin), 0.01f) << "a well for the missing row " << row;
+            }
+
+            popup.close();
+        }
+    }
 }

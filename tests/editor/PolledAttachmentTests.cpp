@@ -94,3 +94,40 @@ TEST (PolledAttachments, AClickSetsTheSwitchAsOneGesture)
 
     sync.removeListener (&gestures);
 }
+
+// A choice box's items are spread evenly over the parameter's normalised range, item k of n at
+// k / (n - 1): for the fade's three curves (0 to 2 in steps of 1) item k is curve k.
+TEST (PolledAttachments, AChoiceBoxMapsItsItemsOntoTheParameterAndTakesOtherThreadsChangesAtThePoll)
+{
+    QNRivetfallAudioProcessor processor;
+    auto& curve = *processor.apvts.getParameter ("fadeCurve");
+    juce::ComboBox box;
+    box.addItemList ({ "Linear", "Quadratic", "S-Curve" }, 1);
+    setFromAnotherThread (curve, 1.0f); // from its default, 2
+    PolledComboBoxAttachment attachment (curve, box);
+    EXPECT_EQ (box.getSelectedItemIndex(), 1);
+
+    editortest::GestureCounter gestures;
+    curve.addListener (&gestures);
+
+    // Each choice is one gesture; choosing the item shown already is none.
+    for (const auto item : { 0, 0, 2, 1 })
+    {
+        box.setSelectedItemIndex (item, juce::sendNotificationSync);
+        EXPECT_EQ (curve.convertFrom0to1 (curve.getValue()), (float) item);
+    }
+    EXPECT_EQ (gestures.begins, 3);
+    EXPECT_EQ (gestures.ends, 3);
+
+    // Following the parameter: at once on this thread, at the poll from another, and never a
+    // gesture of the box's.
+    curve.setValueNotifyingHost (curve.convertTo0to1 (2.0f));
+    EXPECT_EQ (box.getSelectedItemIndex(), 2);
+    setFromAnotherThread (curve, 0.0f);
+    EXPECT_EQ (box.getSelectedItemIndex(), 2);
+    attachment.pollParameter();
+    EXPECT_EQ (box.getSelectedItemIndex(), 0);
+    EXPECT_EQ (gestures.begins, 3);
+
+    curve.removeListener (&gestures);
+}

@@ -222,7 +222,10 @@ TEST_F (RangeSliderBinding, EachDragIsOneGesturePerParameterItChanges)
     }
 }
 
-TEST_F (RangeSliderBinding, ChangesFromAnyThreadReachTheSliderAfterTheHop)
+// A change made on the message thread reaches the slider at once; one made on another thread
+// (host automation on the audio thread) only raises a flag there, posts nothing, and reaches the
+// slider at the next poll, which the editor's tick runs.
+TEST_F (RangeSliderBinding, ChangesReachTheSliderAtOnceOrFromAnotherThreadAtThePoll)
 {
     struct Case
     {
@@ -244,12 +247,17 @@ TEST_F (RangeSliderBinding, ChangesFromAnyThreadReachTheSliderAfterTheHop)
         const auto before = std::make_pair (slider.getMinValue(), slider.getRangeValue());
 
         if (c.fromAnotherThread)
+        {
             std::thread ([&] { setParameter (processor.apvts, c.id, c.newValue); }).join();
+            deliverPostedMessages();
+            EXPECT_EQ (std::make_pair (slider.getMinValue(), slider.getRangeValue()), before);
+            attachment->pollParameters();
+        }
         else
+        {
             setParameter (processor.apvts, c.id, c.newValue);
+        }
 
-        EXPECT_EQ (std::make_pair (slider.getMinValue(), slider.getRangeValue()), before);
-        deliverPostedMessages();
         EXPECT_EQ (slider.getMinValue(), value());
         EXPECT_EQ (slider.getRangeValue(), rangeEnd());
         EXPECT_EQ (juce::String (c.id).endsWith ("Range") ? slider.getRangeValue() : slider.getMinValue(), c.newValue);
@@ -258,17 +266,29 @@ TEST_F (RangeSliderBinding, ChangesFromAnyThreadReachTheSliderAfterTheHop)
 
 TEST_F (RangeSliderBinding, AChangeFromTheHostDuringADragWaitsForItsEnd)
 {
-    press (50);
-    drag (170);
-    setParameter (processor.apvts, "gateReleaseRange", 300.0f);
-    deliverPostedMessages();
-    EXPECT_EQ (slider.getRangeValue(), draggedTo (170));
-    release (170);
+    for (const bool fromAnotherThread : { false, true })
+    {
+        SCOPED_TRACE (fromAnotherThread ? "from another thread" : "from the message thread");
+        press (50);
+        drag (170);
 
-    // The drag's end writes what the slider shows.
-    EXPECT_EQ (rangeEnd(), draggedTo (170));
-    deliverPostedMessages();
-    EXPECT_EQ (slider.getRangeValue(), rangeEnd());
+        if (fromAnotherThread)
+            std::thread ([&] { setParameter (processor.apvts, "gateReleaseRange", 300.0f); }).join();
+        else
+            setParameter (processor.apvts, "gateReleaseRange", 300.0f);
+
+        deliverPostedMessages();
+        attachment->pollParameters();
+        EXPECT_EQ (slider.getRangeValue(), draggedTo (170));
+        release (170);
+
+        // The drag's end writes what the slider shows.
+        EXPECT_EQ (rangeEnd(), draggedTo (170));
+        deliverPostedMessages();
+        attachment->pollParameters();
+        EXPECT_EQ (slider.getRangeValue(), rangeEnd());
+        EXPECT_EQ (slider.getMinValue(), value());
+    }
 }
 
 TEST_F (RangeSliderBinding, DoubleClickSendsBothToTheirDefaults)
@@ -286,6 +306,34 @@ TEST_F (RangeSliderBinding, DoubleClickSendsBothToTheirDefaults)
     deliverPostedMessages();
     EXPECT_EQ (slider.getMinValue(), 50.0);
     EXPECT_EQ (slider.getRangeValue(), 50.0);
+}
+
+// A real double click: its second press starts a drag that moves the value thumb to the
+// pointer, the double click comes in the middle of that press, and the release ends the drag.
+// The reset wins: the release writes nothing back.
+TEST_F (RangeSliderBinding, TheSecondPressOfADoubleClickDoesNotUndoTheReset)
+{
+    for (const auto x : { 100, 170 })
+    {
+        SCOPED_TRACE (x);
+        setFromHost (304.0f, 402.0f);
+        press (x);
+        release (x);
+        deliverPostedMessages();
+
+        press (x);
+        deliverPostedMessages();
+        slider.mouseDoubleClick (mouseEvent (slider, { (float) x, height * 0.5f }, leftButton, down, 2));
+        release (x);
+        deliverPostedMessages();
+
+        EXPECT_EQ (value(), 50.0f);
+        EXPECT_EQ (rangeEnd(), 50.0f);
+        EXPECT_EQ (slider.getMinValue(), 50.0);
+        EXPECT_EQ (slider.getRangeValue(), 50.0);
+        EXPECT_EQ (valueHost.begins, valueHost.ends);
+        EXPECT_EQ (rangeHost.begins, rangeHost.ends);
+    }
 }
 
 TEST_F (RangeSliderBinding, NothingPostedReachesADestroyedAttachment)

@@ -3,7 +3,8 @@
 //
 //   rivetfall_artwork_generator --out FOLDER [--previews]
 //
-// writes skin1.png ... skin8.png, popup_module.png, popup_aigen.png (3200 × 2400) and
+// writes skin1.png ... skin8.png, popup_module0.png ... popup_module6.png (the module popup
+// framing 0 to 6 rows), popup_aigen.png (3200 × 2400) and
 // ArtworkData.cpp, which defines the functions of editor/ArtworkData.h. With --previews it also
 // writes each picture scaled to 800 × 600 and 400 × 300 (name_800.png, name_400.png), to look at
 // them as the smaller windows show them. A file whose content would not change is left untouched,
@@ -24,9 +25,14 @@ namespace
 {
 struct Picture
 {
-    const char* fileName; // without extension; also names the array in the written source
+    juce::String fileName; // without extension; also names the array in the written source
     std::function<juce::Image()> paint;
 };
+
+juce::String modulePopupName (int rows)
+{
+    return "popup_module" + juce::String (rows);
+}
 
 std::vector<Picture> allPictures()
 {
@@ -34,7 +40,8 @@ std::vector<Picture> allPictures()
     static const char* const skinNames[] = { "skin1", "skin2", "skin3", "skin4", "skin5", "skin6", "skin7", "skin8" };
     for (int page = 1; page <= ArtworkData::numSkinPages; ++page)
         pictures.push_back ({ skinNames[page - 1], [page] { return paintSkinPage (page); } });
-    pictures.push_back ({ "popup_module", [] { return paintModulePopupBackground(); } });
+    for (int rows = 0; rows <= ArtworkData::maxModulePopupRows; ++rows)
+        pictures.push_back ({ modulePopupName (rows), [rows] { return paintModulePopupBackground (rows); } });
     pictures.push_back ({ "popup_aigen", [] { return paintAiGenPopupBackground(); } });
     return pictures;
 }
@@ -57,7 +64,7 @@ juce::MemoryBlock encodePng (const juce::Image& image)
 }
 
 // The PNG bytes as an array initialiser, twenty numbers a line.
-void appendArray (juce::MemoryOutputStream& out, const char* name, const juce::MemoryBlock& bytes)
+void appendArray (juce::MemoryOutputStream& out, const juce::String& name, const juce::MemoryBlock& bytes)
 {
     out << "const unsigned char " << name << "[] = {\n";
     const auto* data = static_cast<const unsigned char*> (bytes.getData());
@@ -70,6 +77,30 @@ void appendArray (juce::MemoryOutputStream& out, const char* name, const juce::M
     }
 
     out << "\n};\n\n";
+}
+
+juce::String modulePopupAccessorSource()
+{
+    const auto entry = [] (int rows)
+    {
+        const auto name = modulePopupName (rows);
+        return "{ " + name + ", sizeof (" + name + ") }";
+    };
+
+    juce::String source = "EmbeddedPicture ArtworkData::modulePopupBackground (int numRows) noexcept\n"
+                          "{\n"
+                          "    if (numRows <= 0)\n"
+                          "        return " +
+                          entry (0) +
+                          ";\n\n"
+                          "    switch (numRows)\n"
+                          "    {\n";
+    for (int rows = 1; rows < ArtworkData::maxModulePopupRows; ++rows)
+        source << "        case " << rows << ": return " << entry (rows) << ";\n";
+    source << "        default: return " << entry (ArtworkData::maxModulePopupRows) << ";\n"
+           << "    }\n"
+           << "}\n\n";
+    return source;
 }
 
 juce::String accessorSource()
@@ -88,11 +119,8 @@ juce::String accessorSource()
            "        case 8: return { skin8, sizeof (skin8) };\n"
            "        default: return { skin1, sizeof (skin1) };\n"
            "    }\n"
-           "}\n\n"
-           "EmbeddedPicture ArtworkData::modulePopupBackground() noexcept\n"
-           "{\n"
-           "    return { popup_module, sizeof (popup_module) };\n"
-           "}\n\n"
+           "}\n\n" +
+           modulePopupAccessorSource() +
            "EmbeddedPicture ArtworkData::aiGenPopupBackground() noexcept\n"
            "{\n"
            "    return { popup_aigen, sizeof (popup_aigen) };\n"

@@ -761,13 +761,19 @@ juce::Image paintSkinPage (int page)
     return c.image;
 }
 
-juce::Image paintModulePopupBackground()
+juce::Image paintModulePopupBackground (int numRows)
 {
     using namespace ModulePopupLayout;
     Canvas c (juce::Image::ARGB);
     auto& g = c.g;
+    const int rows = juce::jlimit (0, maxRows, numRows);
 
-    const Rect panel { 150.0f, 128.0f, 500.0f, 296.0f };
+    // The panel ends under the rows it frames and the hint below them: 29 units below the last
+    // row (7 to the hint, 12 of hint, 10 of margin), or the same below where a first row would
+    // end when there is none.
+    const float rowsBottom = rowDesign (juce::jmax (0, rows - 1)).caption.getBottom() - (rows == 0 ? rowStep : 0.0f);
+    const float panelTop = 128.0f;
+    const Rect panel { 150.0f, panelTop, 500.0f, rowsBottom + 29.0f - panelTop };
     paintPopupFrame (c, panel);
 
     // Title zone: the module name is drawn in black over it.
@@ -775,10 +781,10 @@ juce::Image paintModulePopupBackground()
     g.fillRoundedRectangle (titleLabel.x + 20.0f, titleLabel.getBottom() + 6.0f, titleLabel.width - 40.0f, 2.0f, 1.0f);
     paintCloseMark (c, closeButton);
 
-    // Row frames: the six places rows can take, each a band with a well for the control; the
-    // columns move by a few units at other scales (fixed pixel gaps), so the frames are wider
-    // than the design places.
-    for (int row = 0; row < maxRows; ++row)
+    // Row frames: one for each row, a band with a well for the control; the columns move by a
+    // few units at other scales (fixed pixel gaps), so the frames are wider than the design
+    // places.
+    for (int row = 0; row < rows; ++row)
     {
         const auto places = rowDesign (row);
         const Rect band { places.caption.x - 12.0f, places.caption.y,
@@ -792,10 +798,11 @@ juce::Image paintModulePopupBackground()
         bevel (g, wellPath, false, 0.7f);
     }
 
-    const float lastRowBottom = rowDesign (maxRows - 1).caption.getBottom();
-    drawText (g, "ALT + DRAG SETS THE RANGE END   /   DOUBLE-CLICK RESETS",
-              { panel.getX(), lastRowBottom + 7.0f, panel.getWidth(), 12.0f }, 8.5f, Palette::popupInkDim,
-              juce::Justification::centred, 0.15f);
+    // Every module's rows end with the two gains, which are range sliders.
+    if (rows > 0)
+        drawText (g, "ALT + DRAG SETS THE RANGE END   /   DOUBLE-CLICK RESETS",
+                  { panel.getX(), rowsBottom + 7.0f, panel.getWidth(), 12.0f }, 8.5f, Palette::popupInkDim,
+                  juce::Justification::centred, 0.15f);
     return c.image;
 }
 
