@@ -21,9 +21,12 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build"
 "${display_run[@]}" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
+# The sanitized builds take the pictures the Release build drew instead of drawing them again.
+drawn_artwork="$root/build/tools/artwork/pictures"
+
 echo "== Sanitized build and tests"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DRIVETFALL_SANITIZE=ON -DRIVETFALL_BUILD_BENCH=OFF
+      -DRIVETFALL_SANITIZE=ON -DRIVETFALL_BUILD_BENCH=OFF -DRIVETFALL_ARTWORK_FROM="$drawn_artwork"
 cmake --build "$root/build-sanitize"
 # intercept_tls_get_addr=0: this compiler's sanitizer runtime guesses the bounds of a loaded
 # module's thread-local block from a C library header it expects at a page offset; a small block
@@ -36,6 +39,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
 echo "== ThreadSanitizer build and concurrency tests"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DRIVETFALL_THREAD_SANITIZER=ON -DRIVETFALL_BUILD_BENCH=OFF
+      -DRIVETFALL_THREAD_SANITIZER=ON -DRIVETFALL_BUILD_BENCH=OFF \
+      -DRIVETFALL_ARTWORK_FROM="$drawn_artwork"
 cmake --build "$root/build-tsan" --target rivetfall_tests
 "${display_run[@]}" ctest --test-dir "$root/build-tsan" --output-on-failure
