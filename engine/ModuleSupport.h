@@ -197,63 +197,14 @@ struct PartSample
     static PartSample pending (const Rest& what) noexcept { return { false, 0.0f, what }; }
 };
 
-// Runs a module's per-sample step in two parts over pieces of a block, frame by frame as
-// forEachSample does. first (sample, channel, frame, sampleIndex) does everything that carries
-// state from one sample to the next and returns a PartSample; second (rest) finishes a pending
-// sample from what first left it, touching no state. A piece's second parts run after all its
-// first parts: each sample's last steps (a shaper, the mix, the output gain) need nothing from
-// the samples after it, so the processor works on many of them at once instead of waiting for
-// each one before the next sample's state can move. The results are those of the one-part step.
-template <typename Rest, typename First, typename Second>
-RIVETFALL_ALWAYS_INLINE void forEachSampleInTwoParts (const ModuleBlock& block, First&& first, Second&& second)
-{
-    constexpr int pieceSamples = 64;
-    PartSample<Rest> parts[pieceSamples];
-
-    const auto numChannels = block.numChannels;
-    if (numChannels <= 0)
-        return;
-
-    const auto framesPerPiece = std::max (1, pieceSamples / numChannels);
-    const auto channelsPerFrame = std::min (numChannels, pieceSamples);
-
-    for (int start = 0; start < block.numSamples; start += framesPerPiece)
-    {
-        const auto end = std::min (block.numSamples, start + framesPerPiece);
-
-        // More channels than a piece holds (never in practice) fall back to the one-part order.
-        if (channelsPerFrame < numChannels)
-        {
-            for (int i = start; i < end; ++i)
-                for (int c = 0; c < numChannels; ++c)
-                {
-                    auto& sample = block.channels[c][i];
-                    const auto part = first (sample, block.firstChannel + c, block.frames[i], block.firstSample + i);
-                    sample = part.finished ? part.value : second (part.rest);
-                }
-            continue;
-        }
-
-        auto* part = parts;
-        for (int i = start; i < end; ++i)
-        {
-            const auto& frame = block.frames[i];
-            for (int c = 0; c < numChannels; ++c)
-                *part++ = first (block.channels[c][i], block.firstChannel + c, frame, block.firstSample + i);
-        }
-
-        part = parts;
-        for (int i = start; i < end; ++i)
-            for (int c = 0; c < numChannels; ++c, ++part)
-                block.channels[c][i] = part->finished ? part->value : second (part->rest);
-    }
-}
-
-// forEachFrame with the step in two parts, as forEachSampleInTwoParts splits it: perFrame
-// (frame, sampleIndex) gives the frame's shared values, first (sample, channel, shared) returns a
-// PartSample and second (rest) finishes a pending one. Stereo blocks run in pieces, every first
-// part of a piece before its second parts; other channel counts finish each sample at once, which
-// gives the same results since second parts touch no state.
+// forEachFrame with the step in two parts: perFrame (frame, sampleIndex) gives the frame's
+// shared values, first (sample, channel, shared) does everything that carries state from one
+// sample to the next and returns a PartSample, and second (rest) finishes a pending sample from
+// what first left it, touching no state. Stereo blocks run in pieces, every first part of a piece
+// before its second parts: each sample's last steps (a shaper, the mix, the output gain) need
+// nothing from the samples after it, so the processor works on many of them at once instead of
+// waiting for each one before the next sample's state can move. Other channel counts finish each
+// sample at once, which gives the same results since second parts touch no state.
 template <typename Rest, typename PerFrame, typename First, typename Second>
 RIVETFALL_ALWAYS_INLINE void forEachFrameInTwoParts (const ModuleBlock& block, PerFrame&& perFrame, First&& first,
                                                      Second&& second)

@@ -10,7 +10,12 @@ enum class ModuleId : int
 #undef RIVETFALL_MODULE_ENUM
 };
 
-constexpr int numModules = 24;
+// Counted from the module list the enum and the parameter table are made from, so the three
+// cannot disagree (the table's order is checked where it is defined).
+#define RIVETFALL_COUNT_MODULE(member, ModuleClass) +1
+constexpr int numModules = 0 RIVETFALL_MODULES (RIVETFALL_COUNT_MODULE);
+#undef RIVETFALL_COUNT_MODULE
+static_assert (numModules == 24, "the chain has 24 modules");
 
 constexpr int indexOf (ModuleId module) noexcept
 {

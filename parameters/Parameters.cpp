@@ -94,6 +94,21 @@ constexpr std::array<ParameterInfo, numParameters> table { { RIVETFALL_PARAMETER
 
 static_assert (table.front().kind == ParameterKind::integer, "the layout starts with the page number");
 
+// The layout holds the global parameters first, then every module's parameters together, in
+// chain order, with none left out.
+constexpr bool modulesFollowInChainOrder() noexcept
+{
+    int previous = -1;
+    for (const auto& info : table)
+    {
+        if (info.module != previous && info.module != previous + 1)
+            return false;
+        previous = info.module;
+    }
+    return previous == numModules - 1;
+}
+static_assert (modulesFollowInChainOrder(), "the table holds every module's parameters in chain order");
+
 const char* moduleName (ModuleId module) noexcept
 {
     static constexpr const char* names[] = {
