@@ -72,11 +72,26 @@ void setFromAnotherThread (juce::RangedAudioParameter& parameter, float value)
 }
 } // namespace
 
-TEST (EditorRealTime, AutomatingBoundParametersWithTheEditorOpenAllocatesNothing)
+// A processor with every module on and its editor open at the design size.
+class EditorRealTime : public ::testing::Test
 {
-    testsupport::ProcessorHarness harness (48000.0, 256);
-    switchEveryModuleOn (harness);
+protected:
+    void SetUp() override
+    {
+        switchEveryModuleOn (harness);
+        editor.reset (dynamic_cast<QNRivetfallAudioProcessorEditor*> (harness.processor->createEditorIfNeeded()));
+        ASSERT_NE (editor, nullptr);
+        editor->setSize (800, 600);
+    }
 
+    void TearDown() override { editor.reset(); }
+
+    testsupport::ProcessorHarness harness { 48000.0, 256 };
+    std::unique_ptr<QNRivetfallAudioProcessorEditor> editor;
+};
+
+TEST_F (EditorRealTime, AutomatingBoundParametersWithTheEditorOpenAllocatesNothing)
+{
     // The parameters the editor's controls are bound to, on any page.
     juce::StringArray bound { "stutterTimeFree", "stutterTimeBpm", "refreshTimeFree", "refreshTimeBpm",
                               "stutterSync",     "refreshSync",    "input",           "mix",
@@ -87,22 +102,13 @@ TEST (EditorRealTime, AutomatingBoundParametersWithTheEditorOpenAllocatesNothing
                 bound.addArray ({ slotParameters->valueId, slotParameters->valueRangeId, slotParameters->mixId,
                                   slotParameters->mixRangeId });
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor->createEditorIfNeeded());
     EXPECT_EQ (allocationsWhileAutomating (harness, bound, 600), 0);
-    editor.reset();
 }
 
 // Each module's popup open in turn, as its gear button opens it, while the host automates the
 // parameters of its rows; then the rows still follow the automation, at the editor's next tick.
-TEST (EditorRealTime, AudioThreadAutomationOfAnOpenModulePopupsRowsAllocatesNothing)
+TEST_F (EditorRealTime, AudioThreadAutomationOfAnOpenModulePopupsRowsAllocatesNothing)
 {
-    testsupport::ProcessorHarness harness (48000.0, 256);
-    switchEveryModuleOn (harness);
-
-    std::unique_ptr<QNRivetfallAudioProcessorEditor> editor (
-        dynamic_cast<QNRivetfallAudioProcessorEditor*> (harness.processor->createEditorIfNeeded()));
-    ASSERT_NE (editor, nullptr);
-    editor->setSize (800, 600);
     auto* popup = dynamic_cast<FxModulePopup*> (editor->findChildWithID ("fxModulePopup"));
     ASSERT_NE (popup, nullptr);
     auto& state = harness.processor->apvts;
@@ -149,25 +155,18 @@ TEST (EditorRealTime, AudioThreadAutomationOfAnOpenModulePopupsRowsAllocatesNoth
         EXPECT_NEAR (output->getMinValue(), newGain, 1.0e-6);
         EXPECT_NEAR (output->getRangeValue(), newRangeEnd, 1.0e-6);
         if (follow != nullptr)
+        {
             EXPECT_EQ (follow->getSelectedItemIndex(), newFollowItem);
+        }
 
         popup->close();
     }
-
-    editor.reset();
 }
 
 // The generator's popup binds no control: with it open, automation of every parameter there is
 // reaches nothing that allocates.
-TEST (EditorRealTime, AudioThreadAutomationOfEveryParameterWithTheGeneratorPopupOpenAllocatesNothing)
+TEST_F (EditorRealTime, AudioThreadAutomationOfEveryParameterWithTheGeneratorPopupOpenAllocatesNothing)
 {
-    testsupport::ProcessorHarness harness (48000.0, 256);
-    switchEveryModuleOn (harness);
-
-    std::unique_ptr<QNRivetfallAudioProcessorEditor> editor (
-        dynamic_cast<QNRivetfallAudioProcessorEditor*> (harness.processor->createEditorIfNeeded()));
-    ASSERT_NE (editor, nullptr);
-    editor->setSize (800, 600);
     auto* generator = dynamic_cast<AiGenPopup*> (editor->findChildWithID ("aiGenPopup"));
     ASSERT_NE (generator, nullptr);
 
@@ -184,5 +183,4 @@ TEST (EditorRealTime, AudioThreadAutomationOfEveryParameterWithTheGeneratorPopup
     EXPECT_EQ (allocationsWhileAutomating (harness, every, 600), 0);
 
     generator->hide();
-    editor.reset();
 }
