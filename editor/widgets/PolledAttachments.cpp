@@ -27,7 +27,7 @@ void PolledParameterAttachment::pollParameter()
         sendInitialUpdate();
 }
 
-void PolledParameterAttachment::parameterValueChanged (int, float newNormalisedValue)
+void PolledParameterAttachment::parameterValueChanged (int, float)
 {
     if (! juce::MessageManager::existsAndIsCurrentThread())
     {
@@ -35,9 +35,11 @@ void PolledParameterAttachment::parameterValueChanged (int, float newNormalisedV
         return;
     }
 
-    changedElsewhere = false;
-    if (setControlValue != nullptr)
-        setControlValue (parameter.convertFrom0to1 (newNormalisedValue));
+    // Not the value handed over: another thread may have stored a newer one between this
+    // thread's store and this call, and raised the flag that this would otherwise clear. The
+    // flag is cleared before the parameter is read, so a change that lands after the read
+    // raises it again for the next poll.
+    sendInitialUpdate();
 }
 
 void PolledParameterAttachment::setValueAsCompleteGesture (float value)

@@ -131,3 +131,45 @@ TEST (PolledAttachments, AChoiceBoxMapsItsItemsOntoTheParameterAndTakesOtherThre
 
     curve.removeListener (&gestures);
 }
+
+// A change on the message thread stores its value and only then tells the listeners. Automation
+// that lands on another thread in between stores a newer value and raises the poll flag before
+// the message thread's report of the older value arrives: the control must end at the newer one.
+TEST (PolledAttachments, AReportOvertakenByAnotherThreadsChangeShowsTheParametersCurrentValue)
+{
+    QNRivetfallAudioProcessor processor;
+    auto& mix = *processor.apvts.getParameter ("mix"); // 0 to 100 %
+    auto& sync = *processor.apvts.getParameter ("stutterSync");
+    auto& curve = *processor.apvts.getParameter ("fadeCurve"); // items 0, 1, 2
+    juce::Slider slider;
+    juce::ToggleButton button;
+    juce::ComboBox box;
+    box.addItemList ({ "Linear", "Quadratic", "S-Curve" }, 1);
+    PolledSliderAttachment sliderAttachment (mix, slider);
+    PolledButtonAttachment buttonAttachment (sync, button);
+    PolledComboBoxAttachment boxAttachment (curve, box);
+
+    const auto interleave = [] (juce::RangedAudioParameter& parameter, float messageThreadValue, float otherThreadValue)
+    {
+        const auto older = parameter.convertTo0to1 (messageThreadValue);
+        parameter.setValue (older);
+        setFromAnotherThread (parameter, otherThreadValue);
+        parameter.sendValueChangedMessageToListeners (older);
+    };
+
+    interleave (mix, 20.0f, 70.0f);
+    interleave (sync, 1.0f, 0.0f);
+    interleave (curve, 2.0f, 0.0f);
+
+    for (int poll = 0; poll < 2; ++poll)
+    {
+        SCOPED_TRACE (poll == 0 ? "before the poll" : "after the poll");
+        EXPECT_EQ (slider.getValue(), 70.0);
+        EXPECT_FALSE (button.getToggleState());
+        EXPECT_EQ (box.getSelectedItemIndex(), 0);
+
+        sliderAttachment.pollParameter();
+        buttonAttachment.pollParameter();
+        boxAttachment.pollParameter();
+    }
+}
