@@ -37,17 +37,70 @@ std::optional<double> parseFiniteNumber (const juce::String& text)
     return value;
 }
 
+float heldValueOf (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+float legalValueOf (const juce::RangedAudioParameter& parameter, float value)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return range.snapToLegalValue (juce::jlimit (range.start, range.end, value));
+}
+
+bool holdsValue (const juce::RangedAudioParameter& parameter, float value, float normalised)
+{
+    return parameter.getValue() == normalised || heldValueOf (parameter) == legalValueOf (parameter, value);
+}
+
+float normalisedValueFor (const juce::RangedAudioParameter& parameter, float value)
+{
+    // Snapped to the parameter's grid first, so the host is told the value the parameter takes
+    // (a switch given 0.3 is off, and the host hears 0, not 0.3).
+    const auto target = legalValueOf (parameter, value);
+
+    // A parameter set to n stores its decoding and reports that encoded again (the framework's
+    // float parameter keeps its value in its own units), which is decoded once more when read.
+    const auto heldAfterSetting = [&parameter] (float normalised)
+    { return parameter.convertFrom0to1 (parameter.convertTo0to1 (parameter.convertFrom0to1 (normalised))); };
+
+    const auto encoded = parameter.convertTo0to1 (target);
+    auto best = encoded;
+    auto bestDistance = std::abs (heldAfterSetting (encoded) - target);
+
+    // Over every float of the logarithmic ranges here, the value is found within four steps of
+    // its encoding where it is not the encoding itself; sixteen leave a margin for other maths
+    // libraries.
+    constexpr int stepsEachWay = 16;
+    auto below = encoded;
+    auto above = encoded;
+
+    for (int step = 0; step < stepsEachWay && bestDistance > 0.0f; ++step)
+    {
+        below = std::nextafter (below, 0.0f);
+        above = std::nextafter (above, 1.0f);
+
+        for (const auto candidate : { below, above })
+        {
+            const auto distance = std::abs (heldAfterSetting (candidate) - target);
+            if (distance < bestDistance)
+            {
+                best = candidate;
+                bestDistance = distance;
+            }
+        }
+    }
+
+    return best;
+}
+
 bool setParameterInUnits (juce::AudioProcessorValueTreeState& state, const juce::String& id, float value)
 {
     auto* parameter = state.getParameter (id);
     if (parameter == nullptr || ! std::isfinite (value))
         return false;
 
-    // Snapped to the parameter's grid first, so the host is told the value the parameter takes
-    // (a switch given 0.3 is off, and the host hears 0, not 0.3).
-    const auto& range = parameter->getNormalisableRange();
-    const auto legal = range.snapToLegalValue (juce::jlimit (range.start, range.end, value));
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (legal));
+    parameter->setValueNotifyingHost (normalisedValueFor (*parameter, value));
     return true;
 }
 
@@ -124,6 +177,28 @@ void completeState (juce::XmlElement& savedState, const juce::AudioProcessorValu
     }
 }
 
+// The framework moves each parameter to its entry's value through the range's plain encoding,
+// which can land one step beside a value that the parameter held when the state was saved. Such
+// a parameter is moved again, to the normalised value that holds the entry's value exactly.
+void takeExactValues (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& completeState)
+{
+    // The framework takes the first entry of an ID that is listed twice.
+    std::set<juce::String> taken;
+
+    for (const auto* entry : completeState.getChildIterator())
+    {
+        const auto id = entry->getStringAttribute ("id");
+        auto* parameter = parameters.getParameter (id);
+        if (parameter == nullptr || ! taken.insert (id).second)
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto wanted = range.snapToLegalValue ((float) entry->getDoubleAttribute ("value"));
+        if (heldValueOf (*parameter) != wanted)
+            parameter->setValueNotifyingHost (normalisedValueFor (*parameter, wanted));
+    }
+}
+
 // After a restore, the parameter state's entries hold exactly the values their parameters took
 // (clamped into range, snapped to their grids, switches at 0 or 1). The framework rewrites an
 // entry only for a parameter whose value changed, so a restore that found a parameter already at
@@ -150,6 +225,7 @@ bool restoreParameterState (juce::AudioProcessorValueTreeState& state, const juc
     auto complete = savedState;
     completeState (complete, state);
     state.replaceState (juce::ValueTree::fromXml (complete));
+    takeExactValues (state, complete);
     storeTakenValues (state);
     return true;
 }

@@ -12,6 +12,25 @@
 // "nan", "inf" and trailing junk give nothing.
 std::optional<double> parseFiniteNumber (const juce::String& text);
 
+// The value the parameter holds as the host, a saved state and the engine read it: its
+// normalised value decoded through its range.
+float heldValueOf (const juce::RangedAudioParameter& parameter);
+
+// A value in the parameter's own units as the parameter would take it: clamped into its range
+// and snapped to its grid.
+float legalValueOf (const juce::RangedAudioParameter& parameter, float value);
+
+// Whether the parameter holds this value already, or is at the normalised value given for it.
+bool holdsValue (const juce::RangedAudioParameter& parameter, float value, float normalised);
+
+// The normalised value to set so that the parameter holds this value (in its own units, clamped
+// into its range and snapped to its grid) exactly. The range's two mappings are not exact
+// inverses for every float (a logarithmic one computes them with a logarithm and an
+// exponential): encoding a value and decoding it again can land one step beside it. Where a
+// normalised value near the encoded one decodes to the value itself, that one is taken;
+// otherwise the one that comes closest.
+float normalisedValueFor (const juce::RangedAudioParameter& parameter, float value);
+
 // Sets the parameter with this ID from a value in its own units, clamped into its range, and
 // notifies the host. False, with nothing changed, for an unknown ID or a non-finite value.
 bool setParameterInUnits (juce::AudioProcessorValueTreeState& state, const juce::String& id, float value);

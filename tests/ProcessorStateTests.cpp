@@ -295,3 +295,78 @@ TEST (ProcessorState, NumberTextReadsWholeAndFinite)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ (parseFiniteNumber (text), expected) << text;
 }
+
+namespace
+{
+using testsupport::heldValue;
+using testsupport::logarithmicParameterIds;
+using testsupport::valuesThePlainEncodingMisses;
+using HeldValue = testsupport::ParameterValue;
+} // namespace
+
+// A value in a parameter's own units (a restored state's, a typed one, a generated one) must
+// bring the parameter to exactly that value wherever one of its normalised values decodes to it.
+TEST (ExactValues, EveryValueALogarithmicParameterHoldsIsReachedFromItsUnits)
+{
+    QNRivetfallAudioProcessor processor;
+    int misses = 0;
+
+    for (const auto& id : logarithmicParameterIds())
+    {
+        auto& parameter = *processor.apvts.getParameter (id);
+        for (std::uint32_t bits = 0; bits <= 0x3f800000u; bits += 2039)
+        {
+            parameter.setValue (juce::readUnaligned<float> (&bits));
+            const auto value = heldValue (parameter);
+
+            parameter.setValue (normalisedValueFor (parameter, value));
+            if (heldValue (parameter) != value && ++misses <= 5)
+                ADD_FAILURE() << id << ": " << juce::String (value, 13) << " reached as "
+                              << juce::String (heldValue (parameter), 13);
+        }
+    }
+
+    EXPECT_EQ (misses, 0);
+    // The sweep meets values that the plain encoding misses, so it shows what it is meant to.
+    EXPECT_FALSE (valuesThePlainEncodingMisses().empty());
+}
+
+// Through a saved state into another instance: values the plain encoding misses, among them two
+// that a host's random session once lost (lopassFreq 140.4953308105469 came back as
+// 140.4953155517578, lopassFreqRange 137.1319885253906 as 137.1319732666016).
+TEST (ExactValues, StatesRestoreEveryLogarithmicValueExactly)
+{
+    const std::vector<HeldValue> lostOnce { { "lopassFreq", 140.4953308105469f },
+                                            { "lopassFreqRange", 137.1319885253906f } };
+
+    QNRivetfallAudioProcessor saving, restoring;
+    auto cases = valuesThePlainEncodingMisses();
+    cases.insert (cases.end(), lostOnce.begin(), lostOnce.end());
+
+    for (const auto& [id, value] : cases)
+    {
+        SCOPED_TRACE (id + " " + juce::String (value, 13));
+        auto& parameter = *saving.apvts.getParameter (id);
+        parameter.setValueNotifyingHost (normalisedValueFor (parameter, value));
+        ASSERT_EQ (heldValue (parameter), value);
+
+        juce::MemoryBlock saved;
+        saving.getStateInformation (saved);
+        restoring.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (restoring.apvts.getRawParameterValue (id)->load(), value);
+        EXPECT_EQ (heldValue (*restoring.apvts.getParameter (id)), value);
+
+        juce::MemoryBlock savedAgain;
+        restoring.getStateInformation (savedAgain);
+        EXPECT_EQ (savedAgain, saved);
+    }
+
+    // Written by hand, as a session file holds them.
+    QNRivetfallAudioProcessor fromText;
+    const auto block =
+        wrapState (stateXml ("PARAMETERS", "<PARAM id=\"lopassFreq\" value=\"140.4953308105469\"/>"
+                                           "<PARAM id=\"lopassFreqRange\" value=\"137.1319885253906\"/>"));
+    fromText.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (fromText.apvts.getRawParameterValue ("lopassFreq")->load(), 140.4953308105469f);
+    EXPECT_EQ (fromText.apvts.getRawParameterValue ("lopassFreqRange")->load(), 137.1319885253906f);
+}

@@ -29,11 +29,16 @@ std::optional<float> normalisedValueForText (juce::AudioProcessorParameter& para
         return std::nullopt;
     }
 
-    if (! parseFiniteNumber (trimmed))
+    const auto number = parseFiniteNumber (trimmed);
+    if (! number)
     {
         error = juce::String (info.id) + ": not a number: \"" + text + "\"";
         return std::nullopt;
     }
+
+    // The value itself, not its plain encoding, which can decode one step beside it.
+    if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (&parameter))
+        return normalisedValueFor (*ranged, static_cast<float> (*number));
 
     return parameter.getValueForText (trimmed);
 }

@@ -1,5 +1,7 @@
 #include "editor/popups/RangeSliderParameterAttachment.h"
 
+#include "processor/ParameterAccess.h"
+
 RangeSliderParameterAttachment::RangeSliderParameterAttachment (juce::AudioProcessorValueTreeState& state,
                                                                 const juce::String& valueId,
                                                                 const juce::String& rangeId, PopupRangeSlider& s)
@@ -101,10 +103,9 @@ void RangeSliderParameterAttachment::updateSliderFromParameters()
 
 void RangeSliderParameterAttachment::write (juce::RangedAudioParameter& parameter, bool& gestureOpen, double value)
 {
-    const auto& range = parameter.getNormalisableRange();
-    const auto normalised = parameter.convertTo0to1 (range.snapToLegalValue (static_cast<float> (value)));
+    const auto normalised = normalisedValueFor (parameter, static_cast<float> (value));
 
-    if (normalised == parameter.getValue())
+    if (holdsValue (parameter, static_cast<float> (value), normalised))
         return;
 
     if (! dragActive)

@@ -1,5 +1,7 @@
 #include "editor/widgets/PolledAttachments.h"
 
+#include "processor/ParameterAccess.h"
+
 PolledParameterAttachment::PolledParameterAttachment (juce::RangedAudioParameter& parameterToUse,
                                                       std::function<void (float)> onParameterChanged)
     : parameter (parameterToUse), setControlValue (std::move (onParameterChanged))
@@ -44,8 +46,8 @@ void PolledParameterAttachment::parameterValueChanged (int, float)
 
 void PolledParameterAttachment::setValueAsCompleteGesture (float value)
 {
-    const auto normalised = parameter.convertTo0to1 (value);
-    if (parameter.getValue() == normalised)
+    const auto normalised = normalisedValueFor (parameter, value);
+    if (holdsValue (parameter, value, normalised))
         return;
 
     parameter.beginChangeGesture();
@@ -60,8 +62,8 @@ void PolledParameterAttachment::beginGesture()
 
 void PolledParameterAttachment::setValueAsPartOfGesture (float value)
 {
-    const auto normalised = parameter.convertTo0to1 (value);
-    if (parameter.getValue() != normalised)
+    const auto normalised = normalisedValueFor (parameter, value);
+    if (! holdsValue (parameter, value, normalised))
         parameter.setValueNotifyingHost (normalised);
 }
 

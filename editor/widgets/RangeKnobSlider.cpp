@@ -2,6 +2,7 @@
 
 #include "editor/widgets/HoverableLabel.h"
 #include "editor/widgets/ValueText.h"
+#include "processor/ParameterAccess.h"
 
 #include <cmath>
 
@@ -173,7 +174,7 @@ void RangeKnobSlider::mouseDrag (const juce::MouseEvent& e)
         juce::Slider::mouseDrag (e);
 
     if (linked && range != nullptr)
-        range->setValueNotifyingHost (range->convertTo0to1 ((float) getValue()));
+        range->setValueNotifyingHost (normalisedValueFor (*range, (float) getValue()));
 }
 
 void RangeKnobSlider::mouseUp (const juce::MouseEvent& e)

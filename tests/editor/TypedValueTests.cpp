@@ -1,3 +1,4 @@
+#include "EditorTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include "editor/widgets/HoverableSlider.h"
@@ -255,4 +256,50 @@ TEST_F (TypedIntoLabel, RefusesNonFiniteTextOnAnIoSlider)
 
     attachment.reset();
     window.removeChildComponent (&slider);
+}
+
+// A value typed into a frequency knob's label with every digit it has lands on exactly that
+// float, in the knob's parameter and its range twin, also where the range's plain encoding
+// would land one step beside it.
+TEST (TypedIntoEditor, AFrequencyTypedInFullLandsOnExactlyThatValue)
+{
+    struct Slot
+    {
+        const char* id;
+        int page;
+        int slot;
+    };
+    const Slot slots[] {
+        { "lopassFreq", 2, 0 }, { "hipassFreq", 2, 1 }, { "exciterFreq", 3, 2 }, { "deesserFreq", 7, 0 }
+    };
+
+    editortest::OpenEditor open;
+    int typed = 0;
+
+    for (const auto& [id, page, slot] : slots)
+    {
+        open.set ("pageNum", (float) page);
+        open.editor->refreshPage();
+        auto& label = open.child<HoverableLabel> ("valueKnobLabels" + juce::String (slot));
+
+        for (const auto& [missedId, value] : testsupport::valuesThePlainEncodingMisses())
+        {
+            if (missedId != id)
+                continue;
+
+            const auto text = juce::String (value, 13);
+            SCOPED_TRACE (juce::String (id) + " <- " + text);
+            open.editor->showHoverText (&label);
+            label.showEditor();
+            ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+            label.getCurrentTextEditor()->setText (text, false);
+            label.hideEditor (false);
+
+            EXPECT_EQ (open.get (id), value);
+            EXPECT_EQ (open.get (juce::String (id) + "Range"), value);
+            ++typed;
+        }
+    }
+
+    EXPECT_GT (typed, 0);
 }

@@ -181,4 +181,44 @@ bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float
 
     return true;
 }
+
+std::vector<juce::String> logarithmicParameterIds()
+{
+    std::vector<juce::String> ids;
+    for (const auto& info : parameterTable())
+        if (info.scale == ParameterScale::logarithmic)
+            ids.emplace_back (info.id);
+    return ids;
+}
+
+float heldValue (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+const std::vector<ParameterValue>& valuesThePlainEncodingMisses()
+{
+    static const auto found = []
+    {
+        std::vector<ParameterValue> values;
+        QNRivetfallAudioProcessor processor;
+
+        for (const auto& id : logarithmicParameterIds())
+        {
+            // Set without notifying: the processor's listeners would read all its parameters
+            // for each of the half million values.
+            auto& parameter = *processor.apvts.getParameter (id);
+            for (std::uint32_t bits = 0; bits <= 0x3f800000u; bits += 2039)
+            {
+                parameter.setValue (juce::readUnaligned<float> (&bits));
+                const auto value = heldValue (parameter);
+                parameter.setValue (parameter.convertTo0to1 (value));
+                if (heldValue (parameter) != value)
+                    values.push_back ({ id, value });
+            }
+        }
+        return values;
+    }();
+    return found;
+}
 } // namespace testsupport

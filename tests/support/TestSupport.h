@@ -75,4 +75,21 @@ double steadySineGain (const std::function<float (float)>& process, double frequ
 
 bool allFinite (const juce::AudioBuffer<float>& buffer);
 bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
+// The IDs of the parameters with a logarithmic range (the frequencies and their range twins).
+std::vector<juce::String> logarithmicParameterIds();
+
+// What the host, a saved state and the engine read of a parameter: its normalised value decoded.
+float heldValue (const juce::RangedAudioParameter& parameter);
+
+struct ParameterValue
+{
+    juce::String id;
+    float value;
+};
+
+// Values that logarithmic parameters hold which their range's plain encoding misses: set to the
+// encoding of such a value, a parameter holds the float beside it. Found (once per process) by a
+// sweep over every 2039th normalised float from 0 to 1, as a host may set them.
+const std::vector<ParameterValue>& valuesThePlainEncodingMisses();
 } // namespace testsupport
