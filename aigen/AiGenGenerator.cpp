@@ -208,14 +208,14 @@ juce::String AiGenGenerator::filterPresetLines (const juce::String& presetText)
     return cleaned.trim();
 }
 
-juce::String AiGenGenerator::applyGeneratedPreset (const juce::String& presetText)
+AiGenGenerator::Application AiGenGenerator::applyGeneratedPreset (const juce::String& presetText)
 {
     if (state == nullptr)
         return {};
 
     const auto cleaned = filterPresetLines (presetText);
     if (cleaned.isEmpty())
-        return nothingRecognised;
+        return { nothingRecognised, 0 };
 
     int applied = 0;
     juce::String reportLines;
@@ -240,9 +240,9 @@ juce::String AiGenGenerator::applyGeneratedPreset (const juce::String& presetTex
     }
 
     if (applied == 0)
-        return nothingApplied;
+        return { nothingApplied, 0 };
 
-    return juce::String (applied) + " parameters applied:\n" + reportLines;
+    return { juce::String (applied) + " parameters applied:\n" + reportLines, applied };
 }
 
 bool AiGenGenerator::setParameterValue (const juce::String& paramID, float value)

@@ -42,11 +42,19 @@ public:
     // The preset text for a description; empty when no keyword occurs in it.
     juce::String generatePreset (const juce::String& description);
 
-    // Sets every parameter the preset text names and returns the report: the count and one
-    // "id = value" line per parameter set, or one of the two texts below. A parameter with a
-    // range twin gets the same value in its twin (the report names only the parameter), so the
-    // module holds the value instead of gliding back to the twin's old value.
-    juce::String applyGeneratedPreset (const juce::String& presetText);
+    struct Application
+    {
+        // The count and one "id = value" line per parameter set, or why none was (one of the two
+        // texts below; empty without a parameter state). For the user: what happened is
+        // numApplied.
+        juce::String report;
+        int numApplied = 0;
+    };
+
+    // Sets every parameter the preset text names. A parameter with a range twin gets the same
+    // value in its twin (the report names only the parameter), so the module holds the value
+    // instead of gliding back to the twin's old value.
+    Application applyGeneratedPreset (const juce::String& presetText);
 
     static inline const juce::String nothingRecognised { "No keywords recognized. Parameters unchanged." };
     static inline const juce::String nothingApplied { "No valid parameters found to apply" };

@@ -13,13 +13,6 @@ const juce::String placeholderText { "Enter your sound description..." };
 const juce::String generateText { "Generate" };
 const juce::String whitespace { " \t\n\v\f\r" };
 
-// Whether a generation's report tells of parameters set, rather than why none were.
-bool reportsParametersSet (const juce::String& report)
-{
-    return report.isNotEmpty() && report != AiGenGenerator::nothingRecognised &&
-           report != AiGenGenerator::nothingApplied;
-}
-
 std::uint32_t seedFromRandomDevice()
 {
     std::random_device device;
@@ -190,7 +183,13 @@ std::thread AiGenPopup::launchWorker (std::function<void()> body)
 
 void AiGenPopup::runGeneration (const juce::String& description)
 {
-    appliedStatus = generator.applyGeneratedPreset (generator.generatePreset (description));
+    application = generator.applyGeneratedPreset (generator.generatePreset (description));
+
+    // Here, not at the completion: a popup destroyed before its timer saw the completion must
+    // still have the values it set noted.
+    if (application.numApplied > 0 && onSettingsApplied != nullptr)
+        onSettingsApplied();
+
     generationComplete.exchange (true);
 }
 
@@ -225,21 +224,21 @@ void AiGenPopup::finishGeneration()
     generateButton.setButtonText (generateText);
     generationComplete.exchange (false);
 
-    if (! reportsParametersSet (appliedStatus))
+    if (application.numApplied == 0)
     {
         // Nothing changed: the popup stays open with the reason, or a generation that set
         // nothing would look like one that worked. The status text would lie over the Generate
         // button, which the user may want next.
         stopTimer();
         statusLabel.setVisible (false);
-        resultLabel.setText (appliedStatus, juce::dontSendNotification);
+        resultLabel.setText (application.report, juce::dontSendNotification);
         resultLabel.setVisible (true);
         return;
     }
 
     statusLabel.setText ("Generation complete!", juce::dontSendNotification);
     statusLabel.setVisible (true);
-    resultLabel.setText ("Applied Settings:\n" + appliedStatus, juce::dontSendNotification);
+    resultLabel.setText ("Applied Settings:\n" + application.report, juce::dontSendNotification);
     resultLabel.setVisible (true);
 
     // Close right after the completion. The popup's own timer does it, so a popup destroyed in

@@ -49,6 +49,11 @@ public:
     void timerCallback() override;
 
     bool isGenerationRunning() const noexcept { return isGenerating.load(); }
+
+    // Called on the worker thread after a generation that set parameters, before the popup
+    // learns of its completion; set it before the first generation. It must not refer to
+    // anything the popup may outlive mid-generation, such as its owner's other members.
+    std::function<void()> onSettingsApplied;
     bool holdsBackgroundPicture() const noexcept { return backgroundImage.isValid(); }
 
     // The children, for the window's tests.
@@ -92,11 +97,12 @@ private:
     juce::Label resultLabel;
     juce::Label statusLabel;
 
-    // Set by the worker as its last act, after it wrote appliedStatus; read and cleared by the
-    // timer, which only then reads appliedStatus.
+    // Set by the worker as its last act, after it wrote application; read and cleared by the
+    // timer, which only then reads application. Whether the popup closes is decided by how many
+    // values were set, never by the report's words.
     std::atomic<bool> generationComplete { false };
     std::atomic<bool> isGenerating { false };
-    juce::String appliedStatus;
+    AiGenGenerator::Application application;
 
     // Between show and hide.
     bool isOpen = false;

@@ -54,6 +54,11 @@ QNRivetfallAudioProcessorEditor::QNRivetfallAudioProcessorEditor (QNRivetfallAud
     addChildComponent (*fxModulePopup);
 
     aiGenPopup = std::make_unique<AiGenPopup> (*this, apvts);
+    // The generated sound is no preset: the box stops naming one. Only the processor's entry is
+    // touched (on the worker thread), which outlives the window; the box follows at a tick.
+    aiGenPopup->onSettingsApplied = [&selection = processorToUse.getPresetSelection()] {
+        selection.set ({ PresetManager::generatedName, -1 });
+    };
     aiGenPopup->setComponentID ("aiGenPopup");
     aiGenPopup->setVisible (false);
     addChildComponent (*aiGenPopup);
@@ -301,6 +306,10 @@ void QNRivetfallAudioProcessorEditor::timerCallback()
 
     if (timeLabelsPending.exchange (false))
         updateTimeLabels();
+
+    // Changed by a restored state or a generation.
+    if (audioProcessor.getPresetSelection().getChangeCount() != shownPresetSelection)
+        updatePresetBoxText();
 
     pollAttachments();
 

@@ -246,6 +246,8 @@ private:
     juce::TextButton previousPresetButton, nextPresetButton;
 
     std::unique_ptr<PresetManager> presetManager;
+    // The processor's preset entry as the box last showed it (its change count).
+    std::uint32_t shownPresetSelection = 0;
 
     // The dialog open for a load or save, and a save's question or warning. Both are the
     // editor's, so neither outlives it: destroying the chooser drops its completion and closes its

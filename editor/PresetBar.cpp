@@ -73,6 +73,9 @@ void QNRivetfallAudioProcessorEditor::createPresetBar()
 
 void QNRivetfallAudioProcessorEditor::updatePresetBoxText()
 {
+    // Counted before the name is read: a change in between shows again at the next tick.
+    shownPresetSelection = audioProcessor.getPresetSelection().getChangeCount();
+
     // A text equal to an item's selects that item; any other shows with none selected.
     presetBox.setText (presetManager->getCurrentPresetName(), juce::dontSendNotification);
 }

@@ -1,5 +1,7 @@
 #include "processor/ParameterAccess.h"
 
+#include "processor/PresetSelection.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -144,6 +146,10 @@ void completeState (juce::XmlElement& savedState, const juce::AudioProcessorValu
 {
     savedState.setTagName (parameters.state.getType().toString());
     dropRepeatedAttributes (savedState);
+
+    // The preset box's entry travels on the root but is no parameter: the parameter state, and
+    // so every preset file saved from it, never holds it.
+    PresetSelection::removeFrom (savedState);
     std::set<juce::String> mentioned;
 
     for (auto* child : savedState.getChildIterator())

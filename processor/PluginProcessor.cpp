@@ -231,7 +231,10 @@ void QNRivetfallAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 {
     const auto state = apvts.copyState();
     if (const auto xml = state.createXml())
+    {
+        presetSelection.writeTo (*xml);
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 void QNRivetfallAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -250,8 +253,8 @@ void QNRivetfallAudioProcessor::setStateInformation (const void* data, int sizeI
     const auto textLength = std::min (length, sizeInBytes - 8);
     const auto xml = parseStateText (reinterpret_cast<const char*> (bytes + 8), textLength);
 
-    if (xml != nullptr)
-        restoreParameterState (apvts, *xml);
+    if (xml != nullptr && restoreParameterState (apvts, *xml))
+        presetSelection.readFrom (*xml);
 }
 
 bool QNRivetfallAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -3,6 +3,7 @@
 #include "engine/RelaxedAtomic.h"
 #include "engine/StutterEngine.h"
 #include "processor/Parameters.h"
+#include "processor/PresetSelection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -69,6 +70,9 @@ public:
 
     StutterEngine& getEngine() noexcept { return engine; }
 
+    // What the preset box names; saved and restored with the state.
+    PresetSelection& getPresetSelection() noexcept { return presetSelection; }
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     juce::AudioProcessorValueTreeState apvts;
@@ -94,6 +98,8 @@ private:
 
     std::array<std::atomic<float>, 2> inputLevel {};
     std::array<std::atomic<float>, 2> outputLevel {};
+
+    PresetSelection presetSelection;
 
     // The parameter state's raw values, resolved once, in layout order.
     std::array<std::atomic<float>*, numParameters> rawValues {};

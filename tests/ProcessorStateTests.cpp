@@ -58,7 +58,10 @@ TEST (ProcessorState, SavedBlockHasTheBinaryLayout)
 
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getNumAttributes(), 0);
+    // The preset box's entry rides on the root; everything else is the parameter state.
+    EXPECT_EQ (xml->getNumAttributes(), 2);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Default");
+    EXPECT_EQ (xml->getStringAttribute ("presetIndex"), "-1");
     testsupport::expectEveryParameterSaved (*xml);
     EXPECT_EQ (xml->getChildByAttribute ("id", "mix")->getDoubleAttribute ("value"), 100.0);
 }

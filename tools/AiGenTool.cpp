@@ -145,7 +145,7 @@ void generate (const Options& options)
     std::cout << "\n" << preset;
 
     if (options.apply)
-        std::cout << "\n" << generator.applyGeneratedPreset (preset) << "\n";
+        std::cout << "\n" << generator.applyGeneratedPreset (preset).report << "\n";
 }
 } // namespace
 

@@ -12,8 +12,6 @@
 
 namespace
 {
-const juce::String defaultPresetName { "Default" };
-
 // The factory presets' files (resources/presets), in the order of their names.
 const std::array<std::pair<const char*, int>, 3> factoryPresetFiles { {
     { RivetfallResources::factorypreset1_rf2p, RivetfallResources::factorypreset1_rf2pSize },
@@ -57,54 +55,70 @@ std::optional<juce::MemoryBlock> readPresetBytes (const juce::File& file)
 
 PresetManager::PresetManager (QNRivetfallAudioProcessor& p) : processor (p) {}
 
+void PresetManager::setCurrentPresetName (const juce::String& name)
+{
+    selection().set ({ name, getCurrentPresetIndex() });
+}
+
 void PresetManager::loadDefault()
 {
     setEveryParameterToItsDefault();
-    currentPresetName = defaultPresetName;
-    currentPresetIndex = -1;
+    selection().set ({ PresetSelection::defaultName, -1 });
 }
 
 bool PresetManager::selectFactoryPreset (int index)
 {
-    if (! juce::isPositiveAndBelow (index, factoryPresetNames.size()) || ! installPreset (getFactoryPresetFile (index)))
+    const auto& names = PresetSelection::factoryPresetNames();
+    if (! juce::isPositiveAndBelow (index, names.size()) || ! installPreset (getFactoryPresetFile (index)))
         return false;
 
-    currentPresetIndex = index;
-    currentPresetName = factoryPresetNames[index];
+    selection().set ({ names[index], index });
     return true;
 }
 
 void PresetManager::nextPreset()
 {
-    const auto count = factoryPresetNames.size();
+    const auto count = PresetSelection::factoryPresetNames().size();
+    const auto index = getCurrentPresetIndex();
 
-    if (currentPresetIndex < 0)
+    if (index < 0)
     {
         if (count > 0)
             selectFactoryPreset (0);
     }
-    else if (currentPresetIndex >= count - 1)
+    else if (index >= count - 1)
     {
         loadDefault();
     }
     else
     {
-        selectFactoryPreset (currentPresetIndex + 1);
+        selectFactoryPreset (index + 1);
     }
 }
 
 void PresetManager::previousPreset()
 {
-    if (currentPresetIndex < 1)
+    // "Default" is the first entry. Installing the defaults again there would wipe whatever the
+    // session built on them (or on a state restored while the box showed "Default").
+    const auto current = selection().get();
+    if (current.name == PresetSelection::defaultName)
+        return;
+
+    if (current.factoryIndex < 1)
         loadDefault();
     else
-        selectFactoryPreset (currentPresetIndex - 1);
+        selectFactoryPreset (current.factoryIndex - 1);
 }
 
 void PresetManager::resetToDefaults()
 {
     setEveryParameterToItsDefault();
-    currentPresetName = defaultPresetName;
+    selection().set ({ PresetSelection::defaultName, getCurrentPresetIndex() });
+}
+
+void PresetManager::noteGeneratedSettings()
+{
+    selection().set ({ generatedName, -1 });
 }
 
 void PresetManager::setEveryParameterToItsDefault()
@@ -123,8 +137,7 @@ bool PresetManager::loadPresetFromFile (const juce::File& file)
     if (! bytes || ! installPreset (std::move (*bytes)))
         return false;
 
-    currentPresetName = file.getFileNameWithoutExtension();
-    currentPresetIndex = -1;
+    selection().set ({ file.getFileNameWithoutExtension(), -1 });
     return true;
 }
 
@@ -157,8 +170,7 @@ PresetManager::SaveResult PresetManager::savePresetToFile (const juce::File& fil
     if (! xml->writeTo (target))
         return SaveResult::failed;
 
-    currentPresetName = target.getFileNameWithoutExtension();
-    currentPresetIndex = -1;
+    selection().set ({ target.getFileNameWithoutExtension(), -1 });
     return SaveResult::saved;
 }
 

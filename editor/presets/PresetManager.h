@@ -7,8 +7,8 @@
 // The preset bar's model: the name the preset box shows, the selected factory preset, the
 // "Default" state, and preset files: the parameter state's XML as a text file ending ".rf2p".
 // A factory preset is such a file built into the program (resources/presets), loaded as a
-// preset file is. The name and index are not part of the processor's state; every new manager
-// starts at "Default". Message thread only.
+// preset file is. The name and index are the processor's (PresetSelection), so a window opened
+// again, or a session loaded again, shows what was last chosen. Message thread only.
 class PresetManager
 {
 public:
@@ -29,10 +29,10 @@ public:
 
     explicit PresetManager (QNRivetfallAudioProcessor& processor);
 
-    juce::StringArray getFactoryPresetNames() const { return factoryPresetNames; }
-    juce::String getCurrentPresetName() const { return currentPresetName; }
-    void setCurrentPresetName (const juce::String& name) { currentPresetName = name; }
-    int getCurrentPresetIndex() const noexcept { return currentPresetIndex; }
+    juce::StringArray getFactoryPresetNames() const { return PresetSelection::factoryPresetNames(); }
+    juce::String getCurrentPresetName() const { return selection().get().name; }
+    void setCurrentPresetName (const juce::String& name);
+    int getCurrentPresetIndex() const { return selection().get().factoryIndex; }
 
     // Every parameter to its default, as resetToDefaults does; the name becomes "Default" and
     // the index −1.
@@ -46,12 +46,18 @@ public:
     // "Default" → the first factory preset → … → the last → "Default".
     void nextPreset();
 
-    // The last factory preset → … → the first → "Default", which stays (no wrap).
+    // The last factory preset → … → the first → "Default". Where the box names "Default" already
+    // nothing happens: no wrap, and no defaults installed over the sound there.
     void previousPreset();
 
     // Every parameter (all 277, the page number and the range twins too) to its default, with
     // host notification; the name becomes "Default", the index stays.
     void resetToDefaults();
+
+    // After the description generator set parameters: the box names the generated sound, not a
+    // preset whose values are gone; the arrows go on as from a loaded file.
+    void noteGeneratedSettings();
+    static inline const juce::String generatedName { "AI GEN" };
 
     // Loads a preset file and takes its name (without extension). False, with values, name and
     // index unchanged, for a file that does not exist, is a directory, lacks the extension
@@ -86,11 +92,9 @@ private:
     // loadPresetFromFile refuses a file's content. Name and index are the caller's.
     bool installPreset (juce::MemoryBlock bytes);
     void setEveryParameterToItsDefault();
+    PresetSelection& selection() const { return processor.getPresetSelection(); }
 
     QNRivetfallAudioProcessor& processor;
-    juce::String currentPresetName { "Default" };
-    int currentPresetIndex = -1;
-    juce::StringArray factoryPresetNames { "Factory Preset 1", "Factory Preset 2", "Factory Preset 3" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

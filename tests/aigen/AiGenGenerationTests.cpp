@@ -58,7 +58,7 @@ TEST_F (AiGenGeneration, AveragesTheKeptProposalsOfEachParameter)
     // 9 and 12 average to 10.5, which the division parameter snaps to 11.
     const auto preset = generator.generatePreset ("row1 row2");
     EXPECT_EQ (preset, "refreshTimeBpm=10.50\n");
-    EXPECT_EQ (generator.applyGeneratedPreset (preset), "1 parameters applied:\nrefreshTimeBpm = 10.50\n");
+    EXPECT_EQ (generator.applyGeneratedPreset (preset).report, "1 parameters applied:\nrefreshTimeBpm = 10.50\n");
     EXPECT_EQ (value ("refreshTimeBpm"), 11.0f);
 
     // 10 to 20 and 30 to 60 average to 20 to 40.
@@ -117,8 +117,10 @@ TEST_F (AiGenGeneration, TheSameSeedRepeatsAndTheSequenceContinues)
 TEST_F (AiGenGeneration, SnapsToStepsAndSwitchesWhileTheReportShowsTheValueAsGenerated)
 {
     AiGenGenerator generator (&processor.apvts, 1);
-    const auto report = generator.applyGeneratedPreset ("stutterSync=0.30\nrefreshSync=0.70\nrefreshTimeBpm=10.40\n"
-                                                        "gateAttack=12.34\nlopassFreq=1234.56\nphaserOrder=3.60");
+    const auto report = generator
+                            .applyGeneratedPreset ("stutterSync=0.30\nrefreshSync=0.70\nrefreshTimeBpm=10.40\n"
+                                                   "gateAttack=12.34\nlopassFreq=1234.56\nphaserOrder=3.60")
+                            .report;
     EXPECT_EQ (report, "6 parameters applied:\nstutterSync = 0.30\nrefreshSync = 0.70\nrefreshTimeBpm = 10.40\n"
                        "gateAttack = 12.34\nlopassFreq = 1234.56\nphaserOrder = 3.60\n");
     EXPECT_EQ (value ("stutterSync"), 0.0f);
@@ -141,13 +143,13 @@ TEST_F (AiGenGeneration, ClampsProposalsOutsideTheParameterRange)
     EXPECT_GE (width, 120.0f);
     EXPECT_LE (width, 200.0f);
 
-    const auto report = generator.applyGeneratedPreset (preset);
+    const auto report = generator.applyGeneratedPreset (preset).report;
     EXPECT_TRUE (report.contains ("spreadWidth = " + lines[0].second + "\n")) << report;
     EXPECT_TRUE (report.contains ("stutterTimeFree = " + lines[1].second + "\n")) << report;
     EXPECT_EQ (value ("spreadWidth"), 100.0f);
     EXPECT_EQ (value ("stutterTimeFree"), 5.0f);
 
-    EXPECT_EQ (generator.applyGeneratedPreset ("input=-30"), "1 parameters applied:\ninput = -30.00\n");
+    EXPECT_EQ (generator.applyGeneratedPreset ("input=-30").report, "1 parameters applied:\ninput = -30.00\n");
     EXPECT_EQ (value ("input"), -24.0f);
 }
 
@@ -182,7 +184,7 @@ TEST_F (AiGenGeneration, AGeneratedValueSetsItsRangeTwinToTheSameValue)
     const auto preset = generator.generatePreset ("row0");
     EXPECT_EQ (preset, "delayPingPong=1.00\ngateThreshold=-20.00\nlopassFreq=1234.50\nlopassMix=70.63\n"
                        "phaserOrder=3.00\nspreadWidth=150.00\nstutterTimeBpm=5.00\n");
-    EXPECT_EQ (generator.applyGeneratedPreset (preset),
+    EXPECT_EQ (generator.applyGeneratedPreset (preset).report,
                "7 parameters applied:\ndelayPingPong = 1.00\ngateThreshold = -20.00\nlopassFreq = 1234.50\n"
                "lopassMix = 70.63\nphaserOrder = 3.00\nspreadWidth = 150.00\nstutterTimeBpm = 5.00\n");
 
@@ -211,11 +213,12 @@ TEST_F (AiGenGeneration, AGeneratedValueSetsItsRangeTwinToTheSameValue)
 
     // A line for a twin itself sets that twin only; after its control's line (IDs in order) it
     // has the last word.
-    EXPECT_EQ (generator.applyGeneratedPreset ("lopassMix=40\nlopassMixRange=10"),
+    EXPECT_EQ (generator.applyGeneratedPreset ("lopassMix=40\nlopassMixRange=10").report,
                "2 parameters applied:\nlopassMix = 40.00\nlopassMixRange = 10.00\n");
     EXPECT_EQ (value ("lopassMix"), 40.0f);
     EXPECT_EQ (value ("lopassMixRange"), 10.0f);
-    EXPECT_EQ (generator.applyGeneratedPreset ("lopassMixRange=25"), "1 parameters applied:\nlopassMixRange = 25.00\n");
+    EXPECT_EQ (generator.applyGeneratedPreset ("lopassMixRange=25").report,
+               "1 parameters applied:\nlopassMixRange = 25.00\n");
     EXPECT_EQ (value ("lopassMix"), 40.0f);
     EXPECT_EQ (value ("lopassMixRange"), 25.0f);
 }
@@ -228,18 +231,18 @@ TEST_F (AiGenGeneration, RefusesValuesThatAreNotFiniteNumbers)
 
     for (const auto* text : { "mix=nan", "mix=inf", "mix=-inf", "mix=1e39", "mix=abc", "mix=12abc", "mix=", "mix=1=2" })
     {
-        EXPECT_EQ (generator.applyGeneratedPreset (text), AiGenGenerator::nothingApplied) << text;
+        EXPECT_EQ (generator.applyGeneratedPreset (text).report, AiGenGenerator::nothingApplied) << text;
         EXPECT_EQ (value ("mix"), 42.0f) << text;
     }
 
     // A refused line leaves the others to be applied.
-    EXPECT_EQ (generator.applyGeneratedPreset ("mix=nan\nmix=50"), "1 parameters applied:\nmix = 50.00\n");
+    EXPECT_EQ (generator.applyGeneratedPreset ("mix=nan\nmix=50").report, "1 parameters applied:\nmix = 50.00\n");
 
     // A table proposing values that are not finite generates them, and applying refuses them.
     const auto infinity = std::numeric_limits<float>::infinity();
     auto broken = generatorFor ({ { { "mix", std::nanf (""), std::nanf (""), 1 }, { "input", 0, infinity, 1 } } });
     const auto preset = broken.generatePreset ("row0");
-    EXPECT_EQ (broken.applyGeneratedPreset (preset), AiGenGenerator::nothingApplied) << preset;
+    EXPECT_EQ (broken.applyGeneratedPreset (preset).report, AiGenGenerator::nothingApplied) << preset;
     EXPECT_EQ (value ("mix"), 50.0f);
     EXPECT_EQ (value ("input"), 0.0f);
 }
@@ -252,25 +255,32 @@ TEST_F (AiGenGeneration, ReportTexts)
     {
         const char* preset;
         juce::String report;
+        int numApplied;
     };
     const Case cases[] = {
-        { "", AiGenGenerator::nothingRecognised },
-        { "  \r\n\n\t ", AiGenGenerator::nothingRecognised },
-        { "no assignment here", AiGenGenerator::nothingRecognised },
-        { "notAParameter=3", AiGenGenerator::nothingApplied },
-        { "mix=50\nnotAParameter=3", "1 parameters applied:\nmix = 50.00\n" },
+        { "", AiGenGenerator::nothingRecognised, 0 },
+        { "  \r\n\n\t ", AiGenGenerator::nothingRecognised, 0 },
+        { "no assignment here", AiGenGenerator::nothingRecognised, 0 },
+        { "notAParameter=3", AiGenGenerator::nothingApplied, 0 },
+        { "mix=50\nnotAParameter=3", "1 parameters applied:\nmix = 50.00\n", 1 },
         { "  mix = 12.5 \r\n\r\ninput=-3\routput=+1",
-          "3 parameters applied:\nmix = 12.50\ninput = -3.00\noutput = 1.00\n" },
+          "3 parameters applied:\nmix = 12.50\ninput = -3.00\noutput = 1.00\n", 3 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (generator.applyGeneratedPreset (c.preset), c.report) << c.preset;
+    {
+        const auto application = generator.applyGeneratedPreset (c.preset);
+        EXPECT_EQ (application.report, c.report) << c.preset;
+        EXPECT_EQ (application.numApplied, c.numApplied) << c.preset;
+    }
 
     EXPECT_EQ (value ("mix"), 12.5f);
     EXPECT_EQ (value ("input"), -3.0f);
 
     // Without a parameter state nothing is set and nothing is reported.
     AiGenGenerator detached (nullptr, 1);
-    EXPECT_EQ (detached.applyGeneratedPreset ("mix=50"), "");
+    const auto detachedApplication = detached.applyGeneratedPreset ("mix=50");
+    EXPECT_EQ (detachedApplication.report, "");
+    EXPECT_EQ (detachedApplication.numApplied, 0);
     EXPECT_EQ (value ("mix"), 12.5f);
 }
 
@@ -282,7 +292,7 @@ TEST_F (AiGenGeneration, ADescriptionWithoutKeywordsChangesNothing)
 
     const auto preset = generator.generatePreset ("qwerty zxcv");
     EXPECT_EQ (preset, "");
-    EXPECT_EQ (generator.applyGeneratedPreset (preset), AiGenGenerator::nothingRecognised);
+    EXPECT_EQ (generator.applyGeneratedPreset (preset).report, AiGenGenerator::nothingRecognised);
 
     juce::MemoryBlock after;
     processor.getStateInformation (after);
@@ -318,7 +328,7 @@ TEST_F (AiGenGeneration, GeneratesAndAppliesOnAWorkerThread)
         [&]
         {
             worker = std::this_thread::get_id();
-            report = generator.applyGeneratedPreset (generator.generatePreset ("subtle"));
+            report = generator.applyGeneratedPreset (generator.generatePreset ("subtle")).report;
         });
     thread.join();
     processor.apvts.removeParameterListener ("mix", &watcher);

@@ -224,7 +224,7 @@ TEST (AiGenGolden, FixedSeedsGiveTheWorkedOutPresetsReportsAndValues)
 
             const auto preset = generator.generatePreset (generation.description);
             EXPECT_EQ (preset, generation.preset) << at;
-            EXPECT_EQ (generator.applyGeneratedPreset (preset), generation.report) << at;
+            EXPECT_EQ (generator.applyGeneratedPreset (preset).report, generation.report) << at;
 
             for (const auto& line : juce::StringArray::fromLines (juce::String (generation.preset).trimEnd()))
             {

@@ -123,7 +123,6 @@ TEST_F (Presets, FactoryNavigationRunsThroughTheNamesAndBackToDefault)
         { "Factory Preset 2", 1 },
         { "Factory Preset 1", 0 },
         { "Default", -1 },
-        { "Default", -1 },
     };
     for (const auto& [name, index] : backward)
     {
@@ -133,6 +132,14 @@ TEST_F (Presets, FactoryNavigationRunsThroughTheNamesAndBackToDefault)
         EXPECT_EQ (presets.getCurrentPresetIndex(), index);
         expectValuesOf (index);
     }
+
+    // At "Default" previous stops, and leaves what was built on the defaults as it is.
+    setParameter (processor.apvts, "reverbTail", 9.0f);
+    const auto session = allValues (processor);
+    presets.previousPreset();
+    EXPECT_EQ (presets.getCurrentPresetName(), "Default");
+    EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
+    EXPECT_EQ (allValues (processor), session);
 
     // Out of range: nothing changes, values included.
     EXPECT_TRUE (presets.selectFactoryPreset (1));
