@@ -138,6 +138,79 @@ TEST_F (LimiterTest, SteadyLevelsSettleWhereTheThresholdInDecibelsPutsThem)
     }
 }
 
+// Below -10 dB and below the threshold neither of the framework limiter's stages acts, so a
+// steady level leaves it raised by the make-up gain alone: 3.75 dB plus the threshold's depth
+// below 0 dB. That gain belongs to the stored threshold from the first sample after a
+// preparation or a reset, not to the threshold of the work before, from which it would ramp
+// over 1 ms.
+TEST_F (LimiterTest, SteadyLevelsStartWhereTheStoredThresholdPutsThemAfterAPreparationOrAReset)
+{
+    struct Case
+    {
+        float workedThresholdDb, thresholdDb;
+        double magnitude;
+        double expectedDb; // added up by hand
+    };
+
+    const Case cases[] = {
+        { -18.0f, -6.0f, 0.1, -10.25 }, // -20 dB: +3.75 +6 dB
+        { 0.0f, -20.0f, 0.05, -2.27 },  // -26.02 dB: +3.75 +20 dB
+    };
+
+    for (const bool viaReset : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (viaReset ? "reset" : "prepared again") + " after working at " +
+                          std::to_string (c.workedThresholdDb) + " dB, threshold " + std::to_string (c.thresholdDb) +
+                          " dB");
+            set (limiter.threshold, limiter.thresholdRange, c.workedThresholdDb);
+            prepare (64);
+            for (int b = 0; b < 20; ++b)
+            {
+                auto work = testsupport::noise (2, 64, 1.0f, 40 + b);
+                process (work);
+            }
+
+            set (limiter.threshold, limiter.thresholdRange, c.thresholdDb);
+            if (viaReset)
+                limiter.reset();
+            else
+                prepare (64);
+
+            const auto expected = c.magnitude * std::pow (10.0, (3.75 - c.thresholdDb) / 20.0);
+            EXPECT_NEAR (20.0 * std::log10 (expected), c.expectedDb, 0.01);
+
+            // Two blocks of a square wave at 500 Hz, well past the 48 samples of the make-up ramp.
+            auto largest = 0.0;
+            std::string where;
+            for (int b = 0; b < 2; ++b)
+            {
+                juce::AudioBuffer<float> block (2, 64);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 64; ++i)
+                        block.setSample (ch, i, (float) (((b * 64 + i) / 48) % 2 == 0 ? c.magnitude : -c.magnitude));
+                process (block);
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    for (int i = 0; i < 64; ++i)
+                    {
+                        const auto deviation = std::abs (std::abs (block.getSample (ch, i)) / expected - 1.0);
+                        if (deviation > largest)
+                        {
+                            largest = deviation;
+                            where = "channel " + std::to_string (ch) + ", sample " + std::to_string (b * 64 + i) +
+                                    ": " + std::to_string (block.getSample (ch, i));
+                        }
+                    }
+                }
+            }
+            EXPECT_LT (largest, 1.0e-5) << "relative to " << expected << ", at " << where;
+        }
+    }
+}
+
 TEST_F (LimiterTest, MixZeroAppliesOnlyTheGains)
 {
     struct Case

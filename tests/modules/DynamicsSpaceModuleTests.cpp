@@ -315,6 +315,142 @@ TEST_F (SpreadModuleTest, MidSignalIsHighPassedAtTenHertz)
     }
 }
 
+namespace
+{
+struct SpreadSettings
+{
+    double rate;
+    int channels;
+    float width, mix, inputDb, outputDb;
+};
+
+// What the spread plays at steady settings, worked out in double precision from its formula.
+// Every call (channel 0, then channel 1, of each frame) takes the gained input g and the mean of
+// the latest gained input of each channel seen so far, passes the mean through a second-order
+// Butterworth high-pass at 10 Hz (the bilinear transform, its frequency prewarped), delays it by
+// the width's delay in calls with linear interpolation, and adds it to channel 0 or takes it
+// from channel 1 at the mix's share; then the output gain and the clamp.
+std::vector<std::vector<float>> expectedSpread (const SpreadSettings& s, const std::vector<std::vector<float>>& input)
+{
+    const auto k = std::tan (juce::MathConstants<double>::pi * 10.0 / s.rate);
+    const auto norm = 1.0 / (1.0 + std::sqrt (2.0) * k + k * k);
+    const auto b0 = norm, b1 = -2.0 * norm, b2 = norm;
+    const auto a1 = 2.0 * (k * k - 1.0) * norm, a2 = (1.0 - std::sqrt (2.0) * k + k * k) * norm;
+
+    const auto delay = ((double) s.width / 100.0 * 0.5 * 0.013 + 0.002) * s.rate;
+    const auto whole = (long) std::floor (delay);
+    const auto fraction = delay - (double) whole;
+    const auto share = (double) s.mix / 100.0;
+    const auto gainIn = std::pow (10.0, s.inputDb / 20.0), gainOut = std::pow (10.0, s.outputDb / 20.0);
+
+    std::vector<double> filtered; // the high-passed mean, one value per call
+    const auto filteredAt = [&filtered] (long call) { return call >= 0 ? filtered[(size_t) call] : 0.0; };
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    double latest[2] = {}, seen[2] = {};
+
+    std::vector<std::vector<float>> output (input.size());
+    for (size_t frame = 0; frame < input[0].size(); ++frame)
+    {
+        for (size_t ch = 0; ch < input.size(); ++ch)
+        {
+            const auto g = gainIn * std::clamp ((double) input[ch][frame], -1.0, 1.0);
+            latest[ch] = g;
+            seen[ch] = 1.0;
+
+            const auto mean = (latest[0] + latest[1]) / (seen[0] + seen[1]);
+            const auto y = b0 * mean + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = mean;
+            y2 = y1;
+            y1 = y;
+            filtered.push_back (y);
+
+            const auto call = (long) filtered.size() - 1;
+            const auto delayed =
+                (1.0 - fraction) * filteredAt (call - whole) + fraction * filteredAt (call - whole - 1);
+            const auto wet = ch % 2 == 0 ? g + share * delayed : g - share * delayed;
+            output[ch].push_back ((float) std::clamp (wet * gainOut, -1.0, 1.0));
+        }
+    }
+
+    return output;
+}
+} // namespace
+
+TEST_F (SpreadModuleTest, PlaysAtItsSettingsFromTheFirstFrameAfterAPreparationOrAReset)
+{
+    // No silence first: the frames of the 20 ms ramps (10 ms in stereo, where every frame takes
+    // two steps) must already carry the width and the mix the settings give, whatever the ramps
+    // did before. The reset follows work at other settings, stored meanwhile.
+    const SpreadSettings cases[] = {
+        { 48000.0, 2, 100.0f, 100.0f, 0.0f, 0.0f },
+        { 48000.0, 2, 40.0f, 60.0f, 6.0f, -3.0f },
+        { 44100.0, 1, 70.0f, 80.0f, 0.0f, 0.0f },
+    };
+
+    for (const bool resetAfterWork : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (resetAfterWork ? "reset after work" : "prepared") + ", " +
+                          std::to_string (c.channels) + " channels, width " + std::to_string (c.width) + ", mix " +
+                          std::to_string (c.mix));
+
+            SpreadModule module;
+            const auto store = [&module] (float width, float mix, float inputDb, float outputDb)
+            {
+                module.width = module.widthRange = width;
+                module.mix = module.mixRange = mix;
+                module.input = module.inputRange = inputDb;
+                module.output = module.outputRange = outputDb;
+            };
+
+            if (resetAfterWork)
+            {
+                store (10.0f, 20.0f, 0.0f, 0.0f);
+                module.prepare (specFor (c.rate, c.channels));
+                auto work = testsupport::noise (c.channels, 1000, 0.7f, 5);
+                processBlockAt (module, work, steadyPositions());
+                store (c.width, c.mix, c.inputDb, c.outputDb);
+                module.reset();
+            }
+            else
+            {
+                store (c.width, c.mix, c.inputDb, c.outputDb);
+                module.prepare (specFor (c.rate, c.channels));
+            }
+
+            // 30 ms: past the 20 ms ramps even in mono, where every frame takes one step.
+            const auto frames = (int) (c.rate * 0.03);
+            auto block = testsupport::noise (c.channels, frames, 0.5f, 6);
+            std::vector<std::vector<float>> input;
+            for (int ch = 0; ch < c.channels; ++ch)
+                input.emplace_back (block.getReadPointer (ch), block.getReadPointer (ch) + frames);
+
+            const auto expected = expectedSpread (c, input);
+            processBlockAt (module, block, steadyPositions());
+
+            auto largest = 0.0f;
+            std::string where;
+            for (int ch = 0; ch < c.channels; ++ch)
+            {
+                for (int i = 0; i < frames; ++i)
+                {
+                    const auto difference = std::abs (block.getSample (ch, i) - expected[(size_t) ch][(size_t) i]);
+                    if (difference > largest)
+                    {
+                        largest = difference;
+                        where = "channel " + std::to_string (ch) + ", frame " + std::to_string (i);
+                    }
+                }
+            }
+            // A single-precision filter with its poles this close to 1 strays from the exact one
+            // by a few parts in 10,000 of full scale; a ramp from anywhere else costs far more.
+            EXPECT_LT (largest, 1.0e-3f) << "at " << where;
+        }
+    }
+}
+
 TEST_F (SpreadModuleTest, IdenticalChannelsSumToTwiceTheInput)
 {
     // The widening cancels in the mono sum: L = x + d, R = x - d. The line advances once per

@@ -1,6 +1,7 @@
-// The reverb module: its network lengths, its first echo and its pre-delay.
+// The reverb module: its network lengths, its first echo, its pre-delay and its start.
 
 #include "modules/DynamicsSpaceHarness.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,140 @@ TEST_F (ReverbFixture, GrowingPreDelayReleasesTheImpulseWhenItsAgeMeetsTheLength
 
     ASSERT_GT (expectedExit, switchAt);
     EXPECT_EQ (firstOutput, expectedExit + reverb.getCombSize (0, 0));
+}
+
+namespace
+{
+struct ReverbSettings
+{
+    float mix, tail, diffuse, preDelay; // %, s, %, units of 2.5 ms
+};
+
+// What channel 0 of the reverb plays at steady settings, worked out in double precision from the
+// network: the input held back by the pre-delay in whole samples and scaled by 0.015 into the
+// eight left combs (room tail / 10, damping 1 - diffuse / 100, comb feedback room * 0.28 + 0.7,
+// damping weights damping * 0.4 and 1 - damping * 0.4), their sum through the four left
+// all-passes (feedback 0.5) at the wet level mix / 300; then the dry share inside the wet path,
+// (100 - mix) / 200, and the dry part, both of the undelayed input.
+std::vector<float> expectedReverb (double rate, const ReverbSettings& s, const std::vector<float>& input)
+{
+    const auto room = std::clamp ((double) s.tail / 10.0, 0.0, 1.0);
+    const auto damping = std::clamp ((100.0 - s.diffuse) / 100.0, 0.0, 1.0);
+    const auto feedback = room * 0.28 + 0.7, damp1 = damping * 0.4, damp2 = 1.0 - damping * 0.4;
+    const auto preDelay = (size_t) (s.preDelay * 2.5 * rate / 1000.0);
+    const auto k = s.mix / 100.0, wetLevel = s.mix / 300.0, dryShare = (100.0 - s.mix) / 200.0;
+
+    struct Ring
+    {
+        std::vector<double> memory;
+        size_t index = 0;
+        double filterStore = 0.0;
+
+        explicit Ring (int tuning, double rate) : memory ((size_t) (rate / 44100.0 * tuning), 0.0) {}
+        double& slot() { return memory[index]; }
+        void advance() { index = (index + 1) % memory.size(); }
+    };
+
+    std::vector<Ring> combs, allpasses;
+    for (const auto tuning : { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 })
+        combs.emplace_back (tuning, rate);
+    for (const auto tuning : { 556, 441, 341, 225 })
+        allpasses.emplace_back (tuning, rate);
+
+    std::vector<float> output;
+    for (size_t n = 0; n < input.size(); ++n)
+    {
+        const auto g = (double) input[n];
+        const auto v = (n >= preDelay ? (double) input[n - preDelay] : 0.0) * 0.015;
+
+        auto sum = 0.0;
+        for (auto& comb : combs)
+        {
+            const auto out = comb.slot();
+            comb.filterStore = out * damp2 + comb.filterStore * damp1;
+            comb.slot() = comb.filterStore * feedback + v;
+            comb.advance();
+            sum += out;
+        }
+
+        for (auto& allpass : allpasses)
+        {
+            const auto delayed = allpass.slot();
+            allpass.slot() = delayed * 0.5 + sum;
+            allpass.advance();
+            sum = delayed - sum;
+        }
+
+        output.push_back ((float) std::clamp (k * (sum * wetLevel + g * dryShare) + (1.0 - k) * g, -1.0, 1.0));
+    }
+
+    return output;
+}
+} // namespace
+
+TEST_F (ReverbFixture, PlaysAtItsSettingsFromTheFirstSampleAfterAPreparationOrAReset)
+{
+    // The wet level and the dry share come from the stored mix, and room, damping and pre-delay
+    // start at what the stored tail, diffuse and pre-delay give, not at fixed values or those of
+    // the work before, from which they would take 100 to 150 ms to arrive. The work runs at
+    // other settings; the new ones are stored through the setters, as the engine stores them,
+    // before the preparation or the reset.
+    constexpr double rate = 48000.0;
+    const ReverbSettings cases[] = {
+        { 50.0f, 2.0f, 70.0f, 0.0f }, // room 0.2, damping 0.3, no pre-delay
+        { 30.0f, 8.0f, 20.0f, 4.0f }, // room 0.8, damping 0.8, 10 ms of pre-delay
+    };
+
+    const auto store = [this] (const ReverbSettings& s)
+    {
+        const std::pair<Setting ReverbModule::*, float> values[] = {
+            { &ReverbModule::mix, s.mix },           { &ReverbModule::mixRange, s.mix },
+            { &ReverbModule::tail, s.tail },         { &ReverbModule::tailRange, s.tail },
+            { &ReverbModule::diffuse, s.diffuse },   { &ReverbModule::diffuseRange, s.diffuse },
+            { &ReverbModule::preDelay, s.preDelay }, { &ReverbModule::preDelayRange, s.preDelay },
+        };
+        for (const auto& [setting, value] : values)
+            reverb.set (setting, value);
+    };
+
+    for (const bool resetAfterWork : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (resetAfterWork ? "reset" : "prepared again") + ", mix " +
+                          std::to_string (c.mix) + ", tail " + std::to_string (c.tail));
+
+            store ({ 90.0f, 5.0f, 50.0f, 10.0f });
+            reverb.prepare (specFor (rate, 1));
+            for (int i = 0; i < 3000; ++i)
+                process (i % 37 == 0 ? 0.9f : 0.0f);
+
+            store (c);
+            if (resetAfterWork)
+                reverb.reset();
+            else
+                reverb.prepare (specFor (rate, 1));
+
+            // 200 ms, past the 150 ms over which the pre-delay would arrive from elsewhere.
+            const auto block = testsupport::noise (1, (int) (rate * 0.2), 0.5f, 8);
+            const std::vector<float> input (block.getReadPointer (0), block.getReadPointer (0) + block.getNumSamples());
+            const auto expected = expectedReverb (rate, c, input);
+
+            auto largest = 0.0;
+            size_t where = 0;
+            for (size_t n = 0; n < input.size(); ++n)
+            {
+                const auto difference = std::abs ((double) process (input[n]) - expected[n]);
+                if (difference > largest)
+                {
+                    largest = difference;
+                    where = n;
+                }
+            }
+            // Single precision rounds the output by a few parts in 10^8.
+            EXPECT_LT (largest, 1.0e-6) << "at sample " << where;
+        }
+    }
 }
 
 //==============================================================================
