@@ -549,11 +549,12 @@ TEST_F (PresetBar, TheBurgerMenuHoldsItsItemsAndEachLeadsToItsAction)
 }
 
 // Without the page (here the test program stands where the plug-in binary would), "Manual" and
-// "Help" do nothing further.
+// "Help" open nothing and say that the page is missing and where it was looked for.
 TEST_F (PresetBar, WithoutTheManualNothingOpens)
 {
     auto& opener = editor().getManualOpener();
-    EXPECT_EQ (opener.pluginBinary, juce::File::getSpecialLocation (juce::File::currentExecutableFile));
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_EQ (opener.pluginBinary, program);
 
     int launches = 0;
     opener.launch = [&] (const juce::URL&)
@@ -561,9 +562,66 @@ TEST_F (PresetBar, WithoutTheManualNothingOpens)
         ++launches;
         return true;
     };
-    editor().handleMenuResult (Editor::manualItem);
-    editor().handleMenuResult (Editor::helpItem);
+    for (const auto item : { Editor::manualItem, Editor::helpItem })
+    {
+        editor().handleMenuResult (item);
+        auto* alert = editor().getPresetAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "Manual Not Found");
+        EXPECT_TRUE (alert->getDescription().contains ("Rivetfall-Manual.html, is missing"));
+        for (const auto& place :
+             { program.getParentDirectory().getSiblingFile ("Resources"), program.getParentDirectory() })
+            EXPECT_TRUE (alert->getDescription().contains (place.getFullPathName())) << place.getFullPathName();
+    }
     EXPECT_EQ (launches, 0);
+
+    buttonNamed (*editor().getPresetAlert(), "OK").triggerClick();
+    EXPECT_TRUE (pumpUntil ([&] { return editor().getPresetAlert() == nullptr; }));
+}
+
+// When no browser can be started (none of the programs is on PATH) "Manual" and "Help" say so
+// and name the page's file, for the user to open it another way.
+TEST_F (PresetBar, WithoutABrowserTheEditorSaysWhereTheManualIs)
+{
+    const auto emptyFolder = folder.getChildFile ("no-programs");
+    ASSERT_TRUE (emptyFolder.createDirectory());
+    const testsupport::ScopedEnvironmentVariable path ("PATH", emptyFolder.getFullPathName().toStdString());
+
+    auto& opener = editor().getManualOpener();
+    opener.pluginBinary = juce::File (RIVETFALL_VST3_BINARY);
+    opener.launch = nullptr;
+    // The programs looked for by name; one given as a full path would be found wherever it is
+    // installed.
+    juce::StringArray names;
+    for (const auto& browser : opener.browsers)
+        if (! browser.contains ("/"))
+            names.add (browser);
+    ASSERT_TRUE (names.contains ("xdg-open"));
+    opener.browsers = names;
+
+    const auto page = juce::File (RIVETFALL_VST3_BUNDLE).getChildFile ("Contents/Resources/Rivetfall-Manual.html");
+    const std::pair<int, const char*> cases[] {
+        { Editor::manualItem, "." },
+        { Editor::helpItem, " (section \"Troubleshooting\")." },
+    };
+    for (const auto& [item, ending] : cases)
+    {
+        SCOPED_TRACE (item);
+        EXPECT_EQ (opener.open(), ManualOpener::Result::noBrowser);
+
+        editor().handleMenuResult (item);
+        auto* alert = editor().getPresetAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_TRUE (alert->isVisible());
+        EXPECT_EQ (alert->getName(), "Manual Not Opened");
+        EXPECT_TRUE (alert->getDescription().endsWith (
+            "No web browser could be started to show the manual. Open this file in a browser yourself: " +
+            page.getFullPathName() + ending))
+            << alert->getDescription();
+
+        buttonNamed (*alert, "OK").triggerClick();
+        EXPECT_TRUE (pumpUntil ([&] { return editor().getPresetAlert() == nullptr; }));
+    }
 }
 
 // The children of this process that have ended but were never waited for.
@@ -619,6 +677,7 @@ TEST_F (PresetBar, OpeningTheManualLeavesNoDeadProcessBehind)
                (std::vector<juce::String> { address, address, address + "#troubleshooting" }));
 
     EXPECT_EQ (defunctChildren(), std::vector<int>());
+    EXPECT_EQ (editor().getPresetAlert(), nullptr);
     scratch.deleteRecursively();
 }
 
