@@ -624,23 +624,28 @@ TEST_F (PresetBar, WithoutABrowserTheEditorSaysWhereTheManualIs)
     }
 }
 
-// The children of this process that have ended but were never waited for.
-std::vector<int> defunctChildren()
+// The children of this process that have ended but were never waited for, as "pid name". The
+// framework's own desktop query is left out: the first time a window opens it runs gsettings for
+// the theme and stops waiting for it after 200 ms, so on a busy machine that one can end unreaped.
+std::vector<std::string> defunctChildren()
 {
-    std::vector<int> found;
+    std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator ("/proc"))
     {
         std::ifstream stat (entry.path() / "stat");
         std::string line;
-        if (! std::getline (stat, line))
+        if (! std::getline (stat, line) || line.find ('(') == std::string::npos)
             continue;
 
         // "pid (name) state ppid ...": the name may hold spaces and brackets, so read from the last ")".
-        std::istringstream rest (line.substr (line.rfind (')') + 1));
+        const auto nameStart = line.find ('(') + 1;
+        const auto nameEnd = line.rfind (')');
+        const auto name = line.substr (nameStart, nameEnd - nameStart);
+        std::istringstream rest (line.substr (nameEnd + 1));
         std::string state;
         int parent = 0;
-        if (rest >> state >> parent && state == "Z" && parent == (int) getpid())
-            found.push_back (std::stoi (entry.path().filename().string()));
+        if (rest >> state >> parent && state == "Z" && parent == (int) getpid() && name != "gsettings")
+            found.push_back (entry.path().filename().string() + " " + name);
     }
     return found;
 }
@@ -676,7 +681,7 @@ TEST_F (PresetBar, OpeningTheManualLeavesNoDeadProcessBehind)
     EXPECT_EQ (std::vector<juce::String> (lines.begin(), lines.end()),
                (std::vector<juce::String> { address, address, address + "#troubleshooting" }));
 
-    EXPECT_EQ (defunctChildren(), std::vector<int>());
+    EXPECT_EQ (defunctChildren(), std::vector<std::string>());
     EXPECT_EQ (editor().getPresetAlert(), nullptr);
     scratch.deleteRecursively();
 }
