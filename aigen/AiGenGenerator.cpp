@@ -3,9 +3,11 @@
 #include "aigen/UnicodeLowerCase.h"
 #include "parameters/Parameters.h"
 #include "processor/ParameterAccess.h"
+#include "text/Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -20,14 +22,6 @@ bool isSentenceMark (juce::juce_wchar c) noexcept
     return c == ',' || c == '.' || c == '!' || c == '?' || c == ';' || c == ':';
 }
 
-void appendUtf8 (std::string& text, juce::juce_wchar character)
-{
-    char bytes[8];
-    juce::CharPointer_UTF8 end (bytes);
-    end.write (character);
-    text.append (bytes, static_cast<size_t> (end.getAddress() - bytes));
-}
-
 // The table's keywords, row by row, lower-cased as descriptions are: a table written with
 // capitals still matches whatever case the user types.
 std::vector<std::string> lowerCaseKeywords (const std::vector<KeywordEntry>& table)
@@ -38,8 +32,9 @@ std::vector<std::string> lowerCaseKeywords (const std::vector<KeywordEntry>& tab
         for (const auto& keyword : entry.keywords)
         {
             std::string word;
-            for (auto p = keyword.getCharPointer(); ! p.isEmpty();)
-                appendUtf8 (word, toSimpleLowerCase (p.getAndAdvance()));
+            const auto* end = keyword.toRawUTF8() + std::strlen (keyword.toRawUTF8());
+            for (const auto* p = keyword.toRawUTF8(); p != end;)
+                Utf8Text::append (word, toSimpleLowerCase (Utf8Text::readCharacter (p, end)));
             words.push_back (std::move (word));
         }
     }
@@ -66,13 +61,19 @@ juce::String AiGenGenerator::generatePreset (const juce::String& description)
 
 juce::String AiGenGenerator::normaliseDescription (const juce::String& description)
 {
-    // One pass, so a pasted text of any length costs time in proportion to it.
+    // One pass, so a pasted text of any length costs time in proportion to it. The bytes are
+    // read strictly: a juce::String made from bytes that were never checked may hold ill-formed
+    // UTF-8, which the framework's reading would turn into other characters or into the end of
+    // the text; here each ill-formed part is one U+FFFD and the rest is kept. (The framework's
+    // byte count stops at the first byte it reads as U+0000, so the end is the terminating zero.)
+    const auto* bytes = description.toRawUTF8();
+    const auto* end = bytes + std::strlen (bytes);
     std::string text;
-    text.reserve (description.getNumBytesAsUTF8());
+    text.reserve (static_cast<size_t> (end - bytes));
 
-    for (auto p = description.getCharPointer(); ! p.isEmpty();)
+    for (const auto* p = bytes; p != end;)
     {
-        auto c = toSimpleLowerCase (p.getAndAdvance());
+        auto c = toSimpleLowerCase (Utf8Text::readCharacter (p, end));
         if (isSentenceMark (c))
             c = ' ';
 
@@ -80,7 +81,7 @@ juce::String AiGenGenerator::normaliseDescription (const juce::String& descripti
         if (c == ' ' && ! text.empty() && text.back() == ' ')
             continue;
 
-        appendUtf8 (text, c);
+        Utf8Text::append (text, c);
     }
 
     const auto first = text.find_first_not_of (asciiWhitespace);

@@ -61,7 +61,10 @@ public:
 
     // Lower case (Unicode's simple mapping, whatever the process's locale); , . ! ? ; : become
     // spaces; runs of spaces become one; trimmed of ASCII white space (space, tab, line feed,
-    // vertical tab, form feed, carriage return). One pass over the text.
+    // vertical tab, form feed, carriage return). One pass over the text. Ill-formed UTF-8 in the
+    // string's bytes is read as U+FFFD, one per ill-formed part (text/Utf8Text.h), and the rest
+    // is kept: no keyword holds that character, so none matches across it, and a keyword wholly
+    // before or after it matches as anywhere else.
     static juce::String normaliseDescription (const juce::String& description);
 
     // For each row of the table, in table order, the keywords of it that occur anywhere in the

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <functional>
 
 // The user manual: one HTML page shipped with the plug-in, inside the VST3 bundle's
@@ -12,9 +13,12 @@ namespace ManualPage
 constexpr const char* fileName = "Rivetfall-Manual.html";
 constexpr const char* troubleshootingAnchor = "troubleshooting";
 
-// The page for the plug-in binary at this path: in the Resources folder beside the folder that
-// holds the binary (a VST3 bundle's Contents/<architecture>/ folder, or an app bundle's
-// Contents/MacOS/), else beside the binary. None when neither holds it.
+// Where the page belongs for the plug-in binary at this path, in the order looked at: in the
+// Resources folder beside the folder that holds the binary (a VST3 bundle's
+// Contents/<architecture>/ folder, or an app bundle's Contents/MacOS/), then beside the binary.
+std::array<juce::File, 2> placesFor (const juce::File& pluginBinary);
+
+// The first of those places that holds the page; none when neither does.
 juce::File findFor (const juce::File& pluginBinary);
 
 // The page's address, at an anchor when one is given.
@@ -34,16 +38,31 @@ struct ManualOpener
                                  "google-chrome", "chromium-browser",
                                  "opera",         "konqueror" };
 
-    // Shows an address; empty: the default browser through the programs above.
+    // Shows an address; empty: the default browser through the programs above. False when
+    // nothing could be started.
     std::function<bool (const juce::URL&)> launch;
 
-    // Shows the page (at the anchor, if any). Nothing happens when the page can't be found or no
-    // browser starts; false then.
-    bool open (const juce::String& anchor = {}) const;
+    enum class Result
+    {
+        opened,
+        pageMissing, // nothing was launched
+        noBrowser    // the page is there, but no browser could be started
+    };
+
+    // Shows the page (at the anchor, if any).
+    Result open (const juce::String& anchor = {}) const;
 };
 
 // Opens an address in the default browser and returns at once, leaving no process of the host's
-// behind: the browser runs detached, and what the launch starts itself it waits for. On Linux
-// the programs are tried in turn, each given the address as an argument, never as shell text;
-// elsewhere the framework's own launch is used. False when nothing could be started.
+// behind. False when nothing could be started.
+//
+// On Linux the programs are tried in turn, each given the address as its one argument, never as
+// shell text. A name without a slash is looked for in the absolute folders of PATH; a path must
+// be absolute. Only executable regular files count, and when none is found nothing is started.
+// The browser starts detached from the host, as a program started afresh: in a session of its
+// own, not the host's child (nothing is left for the host to reap), with no descriptor of the
+// host's but standard input, output and error (each on /dev/null), every signal's default
+// handling and no signal blocked. The result says whether one of the programs could be
+// started, not whether it then found a page to show. Elsewhere the framework's own launch is
+// used.
 bool openInBrowser (const juce::URL& address, const juce::StringArray& browsers);

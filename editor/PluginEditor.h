@@ -134,7 +134,8 @@ public:
 
     PresetManager& getPresetManager() noexcept { return *presetManager; }
     bool isPresetDialogOpen() const noexcept { return presetChooser != nullptr; }
-    // The question or warning a save is showing, if any.
+    // The question or warning a save is showing, or the message that the manual could not be
+    // shown, if any.
     juce::AlertWindow* getPresetAlert() const noexcept { return presetAlert.get(); }
 
     // Where "Manual" and "Help" look for the page and how they show it.
@@ -169,6 +170,9 @@ private:
                               void (QNRivetfallAudioProcessorEditor::*completion) (const juce::File&));
     void askToReplacePreset (const juce::File& chosen);
     void showPresetNotSaved (const juce::File& chosen);
+    // "Manual" and "Help": the page at the anchor, if any, or a message saying why it can't be
+    // shown and where the page is (or belongs).
+    void openManual (const juce::String& anchor);
     // Shows a question or warning over the editor, owned by it; onResult gets the button's result
     // unless the editor is gone by then.
     void showPresetAlert (std::unique_ptr<juce::AlertWindow> alert,
@@ -249,7 +253,8 @@ private:
     // The processor's preset entry as the box last showed it (its change count).
     std::uint32_t shownPresetSelection = 0;
 
-    // The dialog open for a load or save, and a save's question or warning. Both are the
+    // The dialog open for a load or save, and a save's question or warning or the message that
+    // the manual could not be shown (one alert at a time: a new one takes its place). Both are the
     // editor's, so neither outlives it: destroying the chooser drops its completion and closes its
     // dialog, destroying the alert closes it. The burger menu, which the framework owns, is
     // dismissed when the editor goes while it is open.

@@ -163,10 +163,10 @@ void QNRivetfallAudioProcessorEditor::handleMenuResult (int itemId)
             showLoadPresetChooser();
             break;
         case manualItem:
-            manualOpener.open();
+            openManual ({});
             break;
         case helpItem:
-            manualOpener.open (ManualPage::troubleshootingAnchor);
+            openManual (ManualPage::troubleshootingAnchor);
             break;
         default:
             // Dismissed.
@@ -288,6 +288,36 @@ void QNRivetfallAudioProcessorEditor::showPresetNotSaved (const juce::File& chos
         juce::MessageBoxIconType::WarningIcon, this);
     alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
 
+    showPresetAlert (std::move (alert), [] (QNRivetfallAudioProcessorEditor&, int) {});
+}
+
+void QNRivetfallAudioProcessorEditor::openManual (const juce::String& anchor)
+{
+    const auto result = manualOpener.open (anchor);
+    if (result == ManualOpener::Result::opened)
+        return;
+
+    // The page's full path, so the user can open it another way; "Help" names its section.
+    juce::String title;
+    juce::String message;
+    if (result == ManualOpener::Result::noBrowser)
+    {
+        title = "Manual Not Opened";
+        message = "No web browser could be started to show the manual. Open this file in a browser yourself: " +
+                  ManualPage::findFor (manualOpener.pluginBinary).getFullPathName() +
+                  (anchor.isNotEmpty() ? " (section \"Troubleshooting\")." : ".");
+    }
+    else
+    {
+        const auto places = ManualPage::placesFor (manualOpener.pluginBinary);
+        title = "Manual Not Found";
+        message = "The manual, " + juce::String (ManualPage::fileName) + ", is missing: it was looked for in " +
+                  places[0].getParentDirectory().getFullPathName() + " and in " +
+                  places[1].getParentDirectory().getFullPathName() + ". Installing the plug-in again puts it back.";
+    }
+
+    auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, this);
+    alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     showPresetAlert (std::move (alert), [] (QNRivetfallAudioProcessorEditor&, int) {});
 }
 

@@ -1,9 +1,12 @@
 // Drives the description generator from the command line: lists the keyword table, or turns one
 // description into preset text with a chosen seed and, on request, applies it to a fresh
-// processor's parameters. Errors print one line and exit with status 2.
+// processor's parameters. Errors print one line and exit with status 2. The arguments are read as
+// UTF-8, each ill-formed part as U+FFFD (text/Utf8Text.h), so stray bytes in a description neither
+// end nor change the rest of it.
 
 #include "aigen/AiGenGenerator.h"
 #include "processor/PluginProcessor.h"
+#include "text/Utf8Text.h"
 
 #include <charconv>
 #include <iostream>
@@ -153,8 +156,9 @@ int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
+    // Not the framework's conversion (tools/ConsoleTool.h says why).
     for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+        args.add (Utf8Text::decode (argv[i]));
 
     try
     {

@@ -1,12 +1,22 @@
 // The user manual: shipped inside the built VST3 bundle and beside the Standalone app, found from
-// the plug-in binary's place, and addressed safely.
+// the plug-in binary's place, and addressed safely; and the browser that shows it, found and
+// started clean of the host's state.
 
 #include "editor/ManualPage.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -134,15 +144,24 @@ TEST_F (ManualFolders, TheOpenerShowsTheFoundPageAtItsAnchor)
         return true;
     };
 
-    EXPECT_TRUE (opener.open());
-    EXPECT_TRUE (opener.open ("troubleshooting"));
+    EXPECT_EQ (opener.open(), ManualOpener::Result::opened);
+    EXPECT_EQ (opener.open ("troubleshooting"), ManualOpener::Result::opened);
     const auto address = "file://" + page.getFullPathName();
     EXPECT_EQ (shown, (std::vector<juce::String> { address, address + "#troubleshooting" }));
 
+    // A launch that starts nothing.
+    opener.launch = [&] (const juce::URL& url)
+    {
+        shown.push_back (url.toString (true));
+        return false;
+    };
+    EXPECT_EQ (opener.open(), ManualOpener::Result::noBrowser);
+    EXPECT_EQ (shown.size(), 3u);
+
     // Without the page nothing is launched.
     page.deleteFile();
-    EXPECT_FALSE (opener.open());
-    EXPECT_EQ (shown.size(), 2u);
+    EXPECT_EQ (opener.open(), ManualOpener::Result::pageMissing);
+    EXPECT_EQ (shown.size(), 3u);
 }
 
 // The address reaches a shell inside double quotes on Linux: nothing in a folder's name may
@@ -158,4 +177,219 @@ TEST (ManualPage, TheAddressEscapesWhatAShellWouldRead)
         EXPECT_FALSE (address.contains (unsafe)) << unsafe;
 
     EXPECT_EQ (ManualPage::addressOf (page, "troubleshooting").toString (true), address + "#troubleshooting");
+}
+
+namespace
+{
+// Programs standing in for browsers, in a folder that PATH names while a test runs; the working
+// directory is that folder too, so a search that looked there would find them.
+class BrowserLaunch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scratch = testsupport::makeTemporaryFolder ("rivetfall-launch-");
+        bin = scratch.getChildFile ("bin");
+        empty = scratch.getChildFile ("empty");
+        ASSERT_TRUE (bin.createDirectory());
+        ASSERT_TRUE (empty.createDirectory());
+        previousDirectory = juce::File::getCurrentWorkingDirectory();
+        ASSERT_TRUE (bin.setAsCurrentWorkingDirectory());
+    }
+
+    void TearDown() override
+    {
+        previousDirectory.setAsCurrentWorkingDirectory();
+        scratch.deleteRecursively();
+    }
+
+    void writeProgram (const juce::String& name, const juce::String& text, bool executable = true)
+    {
+        const auto file = bin.getChildFile (name);
+        ASSERT_TRUE (file.replaceWithText (text, false, false, "\n"));
+        ASSERT_TRUE (file.setExecutePermission (executable));
+    }
+
+    juce::String quoted (const juce::File& file) const { return "'" + file.getFullPathName() + "'"; }
+
+    juce::File scratch;
+    juce::File bin;
+    juce::File empty;
+    juce::File previousDirectory;
+};
+
+bool waitFor (const std::function<bool()>& condition)
+{
+    for (const auto limit = juce::Time::getMillisecondCounter() + 10000; ! condition();)
+    {
+        if (juce::Time::getMillisecondCounter() > limit)
+            return false;
+        juce::Thread::sleep (5);
+    }
+    return true;
+}
+
+// A process's fields from /proc/<pid>/stat after its name: state, parent, group, session.
+struct ProcessIds
+{
+    int parent = 0;
+    int group = 0;
+    int session = 0;
+};
+
+ProcessIds processIds (int pid)
+{
+    std::ifstream stat ("/proc/" + std::to_string (pid) + "/stat");
+    std::string line;
+    std::getline (stat, line);
+    std::istringstream rest (line.substr (line.rfind (')') + 1)); // the name may hold spaces and brackets
+    std::string state;
+    ProcessIds ids;
+    rest >> state >> ids.parent >> ids.group >> ids.session;
+    return ids;
+}
+
+// A field of /proc/<pid>/status, such as "SigBlk".
+std::string statusField (int pid, const std::string& name)
+{
+    std::ifstream status ("/proc/" + std::to_string (pid) + "/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind (name + ":", 0) == 0)
+            return juce::String (line.substr (name.size() + 1)).trim().toStdString();
+    return {};
+}
+} // namespace
+
+// A name is looked for in PATH's absolute folders, a path must be absolute, and only an
+// executable regular file is taken. When none is found nothing starts; when none of those found
+// can be started (the kernel refuses a file that is neither a program nor a script) the launch
+// says so; otherwise the first that starts gets the address.
+TEST_F (BrowserLaunch, ProgramsAreLookedForAndAFailureToStartIsReported)
+{
+    const auto shown = scratch.getChildFile ("shown.txt");
+    writeProgram ("stand-in", "#!/bin/sh\necho \"$1\" >> " + quoted (shown) + "\n");
+    writeProgram ("not-executable", "#!/bin/sh\necho \"$1\" >> " + quoted (shown) + "\n", false);
+    writeProgram ("not-a-program", "neither a program nor a script\n");
+    ASSERT_TRUE (bin.getChildFile ("a-folder").createDirectory());
+
+    struct Case
+    {
+        const char* what;
+        juce::String path;
+        juce::StringArray browsers;
+        bool starts;
+    };
+
+    const auto binPath = bin.getFullPathName();
+    const auto emptyPath = empty.getFullPathName();
+    const Case cases[] {
+        { "none on the path", binPath, { "rivetfall-no-such-browser" }, false },
+        { "no programs", binPath, {}, false },
+        { "not executable", binPath, { "not-executable" }, false },
+        { "a folder", binPath, { "a-folder" }, false },
+        { "a file that cannot be started", binPath, { "not-a-program" }, false },
+        { "a relative path", binPath, { "./stand-in", "../bin/stand-in" }, false },
+        { "relative folders on the path", ":.:../bin:" + emptyPath, { "stand-in" }, false },
+        { "the first that starts",
+          emptyPath + ":" + binPath,
+          { scratch.getChildFile ("missing").getFullPathName(), "rivetfall-no-such-browser", "not-executable",
+            "a-folder", "not-a-program", "stand-in" },
+          true },
+        { "an absolute path", emptyPath, { bin.getChildFile ("stand-in").getFullPathName() }, true },
+    };
+
+    const auto address = ManualPage::addressOf (scratch.getChildFile ("Rivetfall-Manual.html"), "troubleshooting");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const testsupport::ScopedEnvironmentVariable path ("PATH", c.path.toStdString());
+
+        EXPECT_EQ (openInBrowser (address, c.browsers), c.starts);
+        if (c.starts)
+        {
+            EXPECT_TRUE (waitFor ([&] { return shown.loadFileAsString().endsWith ("\n"); }));
+            EXPECT_EQ (shown.loadFileAsString(), address.toString (true) + "\n");
+            shown.deleteFile();
+        }
+    }
+
+    EXPECT_FALSE (shown.exists());
+}
+
+// The browser starts as a program started afresh would, whatever the host has set up: only
+// standard input, output and error (on /dev/null), no signal ignored or blocked, in a session of
+// its own and not the host's child. Here the host holds descriptors open without close-on-exec
+// (a file, a socket pair, a copy on a high number) and ignores SIGINT and SIGQUIT, as a
+// background job does, and the launching thread blocks two signals. The stand-in records its
+// process ID once it has started (by renaming the finished record, so no descriptor of its own is
+// open then) and sleeps for the test to look at it. It is a Perl script, which leaves the signal
+// mask as it found it (a shell clears it when it starts); Perl's own ignoring of SIGFPE is undone.
+TEST_F (BrowserLaunch, TheBrowserGetsNoneOfTheHostsDescriptorsOrSignalSettings)
+{
+    const auto started = scratch.getChildFile ("started.txt");
+    const auto written = scratch.getChildFile ("started.part");
+    writeProgram ("stand-in", "#!/usr/bin/perl\n$SIG{FPE} = 'DEFAULT';\nopen (my $out, '>', " + quoted (written) +
+                                  ") or die;\nprint $out \"$$ $ARGV[0]\\n\";\nclose $out;\nrename " + quoted (written) +
+                                  ", " + quoted (started) + " or die;\nsleep 60;\n");
+    const testsupport::ScopedEnvironmentVariable path ("PATH", bin.getFullPathName().toStdString());
+    const auto address = ManualPage::addressOf (scratch.getChildFile ("Rivetfall-Manual.html"));
+
+    const auto file = ::open ("/dev/null", O_RDONLY);
+    int sockets[2] = { -1, -1 };
+    ASSERT_GE (file, 0);
+    ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    const auto highCopy = fcntl (file, F_DUPFD, 200);
+    ASSERT_GE (highCopy, 200);
+
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousInterrupt = {};
+    struct sigaction previousQuit = {};
+    sigaction (SIGINT, &ignore, &previousInterrupt);
+    sigaction (SIGQUIT, &ignore, &previousQuit);
+    sigset_t blocked;
+    sigset_t previousMask;
+    sigemptyset (&blocked);
+    sigaddset (&blocked, SIGUSR1);
+    sigaddset (&blocked, SIGALRM);
+    pthread_sigmask (SIG_BLOCK, &blocked, &previousMask);
+
+    const auto launched = openInBrowser (address, { "stand-in" });
+
+    pthread_sigmask (SIG_SETMASK, &previousMask, nullptr);
+    sigaction (SIGINT, &previousInterrupt, nullptr);
+    sigaction (SIGQUIT, &previousQuit, nullptr);
+    for (const auto descriptor : { file, sockets[0], sockets[1], highCopy })
+        ::close (descriptor);
+
+    ASSERT_TRUE (launched);
+    ASSERT_TRUE (waitFor ([&] { return started.existsAsFile(); }));
+    const auto pid = started.loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getIntValue();
+    ASSERT_GT (pid, 1);
+
+    // Ended however the checks go.
+    struct EndedOnExit
+    {
+        int pid;
+        ~EndedOnExit() { kill (pid, SIGKILL); }
+    } const browser { pid };
+
+    EXPECT_EQ (started.loadFileAsString(), juce::String (pid) + " " + address.toString (true) + "\n");
+
+    std::set<std::string> descriptors;
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/" + std::to_string (pid) + "/fd"))
+    {
+        descriptors.insert (entry.path().filename().string());
+        std::error_code gone;
+        EXPECT_EQ (std::filesystem::read_symlink (entry.path(), gone), "/dev/null") << entry.path();
+    }
+    EXPECT_EQ (descriptors, (std::set<std::string> { "0", "1", "2" }));
+
+    EXPECT_EQ (statusField (pid, "SigIgn"), "0000000000000000");
+    EXPECT_EQ (statusField (pid, "SigBlk"), "0000000000000000");
+
+    const auto ids = processIds (pid);
+    EXPECT_NE (ids.parent, (int) getpid());
+    EXPECT_NE (ids.session, (int) getsid (0));
+    EXPECT_EQ (ids.group, ids.session);
 }

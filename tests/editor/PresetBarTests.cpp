@@ -549,11 +549,12 @@ TEST_F (PresetBar, TheBurgerMenuHoldsItsItemsAndEachLeadsToItsAction)
 }
 
 // Without the page (here the test program stands where the plug-in binary would), "Manual" and
-// "Help" do nothing further.
+// "Help" open nothing and say that the page is missing and where it was looked for.
 TEST_F (PresetBar, WithoutTheManualNothingOpens)
 {
     auto& opener = editor().getManualOpener();
-    EXPECT_EQ (opener.pluginBinary, juce::File::getSpecialLocation (juce::File::currentExecutableFile));
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_EQ (opener.pluginBinary, program);
 
     int launches = 0;
     opener.launch = [&] (const juce::URL&)
@@ -561,28 +562,90 @@ TEST_F (PresetBar, WithoutTheManualNothingOpens)
         ++launches;
         return true;
     };
-    editor().handleMenuResult (Editor::manualItem);
-    editor().handleMenuResult (Editor::helpItem);
+    for (const auto item : { Editor::manualItem, Editor::helpItem })
+    {
+        editor().handleMenuResult (item);
+        auto* alert = editor().getPresetAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "Manual Not Found");
+        EXPECT_TRUE (alert->getDescription().contains ("Rivetfall-Manual.html, is missing"));
+        for (const auto& place :
+             { program.getParentDirectory().getSiblingFile ("Resources"), program.getParentDirectory() })
+            EXPECT_TRUE (alert->getDescription().contains (place.getFullPathName())) << place.getFullPathName();
+    }
     EXPECT_EQ (launches, 0);
+
+    buttonNamed (*editor().getPresetAlert(), "OK").triggerClick();
+    EXPECT_TRUE (pumpUntil ([&] { return editor().getPresetAlert() == nullptr; }));
 }
 
-// The children of this process that have ended but were never waited for.
-std::vector<int> defunctChildren()
+// When no browser can be started (none of the programs is on PATH) "Manual" and "Help" say so
+// and name the page's file, for the user to open it another way.
+TEST_F (PresetBar, WithoutABrowserTheEditorSaysWhereTheManualIs)
 {
-    std::vector<int> found;
+    const auto emptyFolder = folder.getChildFile ("no-programs");
+    ASSERT_TRUE (emptyFolder.createDirectory());
+    const testsupport::ScopedEnvironmentVariable path ("PATH", emptyFolder.getFullPathName().toStdString());
+
+    auto& opener = editor().getManualOpener();
+    opener.pluginBinary = juce::File (RIVETFALL_VST3_BINARY);
+    opener.launch = nullptr;
+    // The programs looked for by name; one given as a full path would be found wherever it is
+    // installed.
+    juce::StringArray names;
+    for (const auto& browser : opener.browsers)
+        if (! browser.contains ("/"))
+            names.add (browser);
+    ASSERT_TRUE (names.contains ("xdg-open"));
+    opener.browsers = names;
+
+    const auto page = juce::File (RIVETFALL_VST3_BUNDLE).getChildFile ("Contents/Resources/Rivetfall-Manual.html");
+    const std::pair<int, const char*> cases[] {
+        { Editor::manualItem, "." },
+        { Editor::helpItem, " (section \"Troubleshooting\")." },
+    };
+    for (const auto& [item, ending] : cases)
+    {
+        SCOPED_TRACE (item);
+        EXPECT_EQ (opener.open(), ManualOpener::Result::noBrowser);
+
+        editor().handleMenuResult (item);
+        auto* alert = editor().getPresetAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_TRUE (alert->isVisible());
+        EXPECT_EQ (alert->getName(), "Manual Not Opened");
+        EXPECT_TRUE (alert->getDescription().endsWith (
+            "No web browser could be started to show the manual. Open this file in a browser yourself: " +
+            page.getFullPathName() + ending))
+            << alert->getDescription();
+
+        buttonNamed (*alert, "OK").triggerClick();
+        EXPECT_TRUE (pumpUntil ([&] { return editor().getPresetAlert() == nullptr; }));
+    }
+}
+
+// The children of this process that have ended but were never waited for, as "pid name". The
+// framework's own desktop query is left out: the first time a window opens it runs gsettings for
+// the theme and stops waiting for it after 200 ms, so on a busy machine that one can end unreaped.
+std::vector<std::string> defunctChildren()
+{
+    std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator ("/proc"))
     {
         std::ifstream stat (entry.path() / "stat");
         std::string line;
-        if (! std::getline (stat, line))
+        if (! std::getline (stat, line) || line.find ('(') == std::string::npos)
             continue;
 
         // "pid (name) state ppid ...": the name may hold spaces and brackets, so read from the last ")".
-        std::istringstream rest (line.substr (line.rfind (')') + 1));
+        const auto nameStart = line.find ('(') + 1;
+        const auto nameEnd = line.rfind (')');
+        const auto name = line.substr (nameStart, nameEnd - nameStart);
+        std::istringstream rest (line.substr (nameEnd + 1));
         std::string state;
         int parent = 0;
-        if (rest >> state >> parent && state == "Z" && parent == (int) getpid())
-            found.push_back (std::stoi (entry.path().filename().string()));
+        if (rest >> state >> parent && state == "Z" && parent == (int) getpid() && name != "gsettings")
+            found.push_back (entry.path().filename().string() + " " + name);
     }
     return found;
 }
@@ -618,7 +681,8 @@ TEST_F (PresetBar, OpeningTheManualLeavesNoDeadProcessBehind)
     EXPECT_EQ (std::vector<juce::String> (lines.begin(), lines.end()),
                (std::vector<juce::String> { address, address, address + "#troubleshooting" }));
 
-    EXPECT_EQ (defunctChildren(), std::vector<int>());
+    EXPECT_EQ (defunctChildren(), std::vector<std::string>());
+    EXPECT_EQ (editor().getPresetAlert(), nullptr);
     scratch.deleteRecursively();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -59,6 +60,29 @@ juce::File makeTemporaryFolder (const juce::String& prefix)
                       .getChildFile (prefix + juce::String::toHexString (juce::Random().nextInt64()));
     folder.createDirectory();
     return folder;
+}
+
+namespace
+{
+void setEnvironmentVariable (const std::string& name, const std::optional<std::string>& value)
+{
+    if (value.has_value())
+        setenv (name.c_str(), value->c_str(), 1);
+    else
+        unsetenv (name.c_str());
+}
+} // namespace
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable (const char* n, const std::optional<std::string>& value) : name (n)
+{
+    if (const auto* current = std::getenv (n))
+        previous = current;
+    setEnvironmentVariable (name, value);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    setEnvironmentVariable (name, previous);
 }
 
 void expectEveryParameterSaved (const juce::XmlElement& state)

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace testsupport
@@ -56,6 +58,21 @@ std::vector<float> presetTextValues (const juce::String& text);
 // A new, empty folder under the system's temporary folder, its name the prefix and a random
 // part; the caller deletes it.
 juce::File makeTemporaryFolder (const juce::String& prefix);
+
+// Sets an environment variable while it lives (unset when the value is none), then restores it.
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* name, const std::optional<std::string>& value);
+    ~ScopedEnvironmentVariable();
+
+    ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
+
+private:
+    std::string name;
+    std::optional<std::string> previous;
+};
 
 // Checks that a saved state holds the parameter state: a "PARAMETERS" root with exactly one
 // "PARAM" child, with a value, for each of the 277 parameter IDs.
