@@ -299,6 +299,20 @@ private:
     bool glides;
 };
 
+// The highest frequency a filter is designed at, as a share of the sample rate. The bilinear
+// designs' tangent runs to infinity at half the rate and turns negative past it, which makes the
+// filter unstable: its output grows without bound and turns to NaN within a few hundred
+// samples. At the lower rates hosts run at (from 8 kHz) fixed cut-offs and the top of several
+// settings would lie there.
+constexpr float highestDesignShare = 0.45f;
+
+// The frequency a filter is designed at for a wanted cut-off: the cut-off itself, or
+// highestDesignShare of the sample rate where the cut-off lies higher.
+inline float designFrequency (float frequency, float sampleRate) noexcept
+{
+    return std::min (frequency, sampleRate * highestDesignShare);
+}
+
 // Decibels to a linear gain, with -100 dB and below as silence.
 inline float dbToGain (float decibels) noexcept
 {

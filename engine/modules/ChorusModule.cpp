@@ -11,6 +11,10 @@ constexpr float voiceOffsetMs[] = { 0.0f, 0.3f, 0.6f };
 constexpr float monoGains[] = { 0.8f, 0.3f, 0.3f };
 constexpr float stereoGains[2][3] = { { 0.8f, 0.255f, 0.21f }, { 0.56f, 0.255f, 0.3f } };
 
+// The smoothing low-pass's cut-off, and 2 pi times it.
+constexpr float smoothingFrequency = 12000.0f;
+constexpr float smoothingRadiansPerSecond = 75398.23f;
+
 constexpr float baseDelayMs = 15.0f;
 constexpr float maximumSwingMs = 8.0f;
 
@@ -29,9 +33,12 @@ void ChorusModule::prepare (const juce::dsp::ProcessSpec& processSpec)
     incrementRate = std::numeric_limits<float>::quiet_NaN();
     swingDepth = std::numeric_limits<float>::quiet_NaN();
 
-    // A one-pole low-pass at 12 kHz on the voice sum.
+    // A one-pole low-pass at 12 kHz on the voice sum; at rates below 26.7 kHz at 0.45 of the
+    // rate instead. Without a rate the coefficient stays 1, the sum passing unsmoothed.
+    const auto smoothingShare =
+        sampleRate > 0.0f ? designFrequency (smoothingFrequency, sampleRate) / smoothingFrequency : 1.0f;
     for (auto& s : smoothing)
-        s.coefficient = 1.0f - std::exp (-75398.23f / sampleRate);
+        s.coefficient = 1.0f - std::exp (-smoothingRadiansPerSecond * smoothingShare / sampleRate);
 
     if (sampleRate > 0.0f)
     {

@@ -2,13 +2,6 @@
 
 using namespace modulesupport;
 
-namespace
-{
-// The highest cut-off, as a share of the sample rate: just below half of it, and above every
-// frequency the setting reaches at rates from 22.05 kHz up.
-constexpr float highestCutoffShare = 0.49f;
-} // namespace
-
 DeEssModule::DeEssModule()
 {
     // Both crossovers are tuned from construction, so a call before the preparation finds them
@@ -57,7 +50,8 @@ void DeEssModule::setCrossoverFrequency (int crossover, float frequency) noexcep
         return;
 
     auto& x = crossovers[(size_t) crossover];
-    const auto cutoff = std::min (frequency, sampleRate * highestCutoffShare);
+    // At rates below 22.2 kHz the top of the setting's range is held at 0.45 of the rate.
+    const auto cutoff = designFrequency (frequency, sampleRate);
 
     // Retuning costs a tangent, unless the other crossover has just been tuned to the same
     // cut-off (both channels' smoothers move alike); an unchanged cut-off leaves the filters as

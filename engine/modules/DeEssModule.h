@@ -121,8 +121,8 @@ public:
     void set (Setting DeEssModule::*setting, float value) noexcept { this->*setting = value; }
     void setFollowMode (int mode) noexcept { followMode = mode; }
 
-    // Retunes both filters of a crossover in use; the frequency is kept below half the sample
-    // rate, as the filters require.
+    // Retunes both filters of a crossover in use; the frequency is held at 0.45 of the sample rate
+    // at most, well below half of it, as the filters require.
     void setCrossoverFrequency (int crossover, float frequency) noexcept;
 
     // The cut-off the crossover's filters are tuned to.

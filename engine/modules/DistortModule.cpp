@@ -28,11 +28,14 @@ void DistortModule::updateToneFilters (float tonePercent) noexcept
 
 void DistortModule::tuneFilters (float t) noexcept
 {
+    // At rates below 26.7 kHz the low-pass of the lowest tones is held at 0.45 of the rate.
     const auto rate = static_cast<double> (sampleRate);
-    highPass.setCoefficients (Coefficients::makeHighPass (rate, 80.0f + 400.0f * t, 1.2f));
-    peakFilter.setCoefficients (
-        Coefficients::makePeakFilter (rate, 500.0f + 3000.0f * t, 2.0f, dbToGain ((t - 0.5f) * 12.0f)));
-    lowPass.setCoefficients (Coefficients::makeLowPass (rate, 12000.0f - 8000.0f * t, 0.5f));
+    highPass.setCoefficients (
+        Coefficients::makeHighPass (rate, designFrequency (80.0f + 400.0f * t, sampleRate), 1.2f));
+    peakFilter.setCoefficients (Coefficients::makePeakFilter (rate, designFrequency (500.0f + 3000.0f * t, sampleRate),
+                                                              2.0f, dbToGain ((t - 0.5f) * 12.0f)));
+    lowPass.setCoefficients (
+        Coefficients::makeLowPass (rate, designFrequency (12000.0f - 8000.0f * t, sampleRate), 0.5f));
 }
 
 DistortModule::DriveShaping::DriveShaping (float drivePercent) noexcept

@@ -56,7 +56,9 @@ void ExciteModule::updateHighPass (int channel, float frequency) noexcept
     if (channel < 0 || channel >= numChannels)
         return;
 
-    const auto f = std::clamp (frequency, 1000.0f, 20000.0f);
+    // The setting's own limits, then 0.45 of the sample rate, which lies inside them at rates
+    // below 44.4 kHz.
+    const auto f = designFrequency (std::clamp (frequency, 1000.0f, 20000.0f), sampleRate);
     const auto index = static_cast<size_t> (channel);
 
     if (! tuning[index].needsRetune (f))

@@ -38,7 +38,8 @@ public:
     static float progressOf (int position, int length) noexcept;
     float interpolateToRange (float value, float rangeValue, const PeriodPositions& positions) const noexcept;
 
-    // Tunes one channel's high-pass (frequency limited to 1000..20000 Hz).
+    // Tunes one channel's high-pass (frequency limited to 1000..20000 Hz, and to 0.45 of the
+    // sample rate).
     void updateHighPass (int channel, float frequency) noexcept;
 
     // Settings, written through the setters on any thread.

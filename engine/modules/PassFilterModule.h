@@ -104,7 +104,6 @@ constexpr float resonanceStep = 0.001f;
 
 constexpr float lowestFrequency = 20.0f;
 constexpr float highestFrequency = 20000.0f;
-constexpr float highestFrequencyFraction = 0.45f;
 constexpr float lowestResonance = 0.1f;
 constexpr float highestResonance = 18.0f;
 constexpr float stageResonance = 0.707f;
@@ -222,7 +221,7 @@ void PassFilterModule<kind>::updateFilters (float frequency, float resonance, in
 
     const auto f = frequency < lowestFrequency
                        ? lowestFrequency
-                       : std::min ({ frequency, sampleRate * highestFrequencyFraction, highestFrequency });
+                       : std::min (modulesupport::designFrequency (frequency, sampleRate), highestFrequency);
     const auto r = std::clamp (resonance, lowestResonance, highestResonance);
     const auto layout = std::clamp (slopeIndex, 0, 4);
 

@@ -8,9 +8,10 @@ void PhaserModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
     if (sampleRate > 0.0f)
     {
+        // At rates below 8.9 kHz the top of the sweep is held at 0.45 of the rate.
         const auto nyquist = sampleRate * 0.5f;
-        sweepLow = std::clamp (200.0f / nyquist, 0.0001f, 0.9999f);
-        sweepHigh = std::clamp (4000.0f / nyquist, 0.0001f, 0.9999f);
+        sweepLow = std::clamp (designFrequency (200.0f, sampleRate) / nyquist, 0.0001f, 0.9999f);
+        sweepHigh = std::clamp (designFrequency (4000.0f, sampleRate) / nyquist, 0.0001f, 0.9999f);
 
         for (auto& lfo : lfos)
         {

@@ -28,12 +28,13 @@ void PhoneModule::updateFilters (float peakPercent) noexcept
 
 void PhoneModule::tuneFilters (float p) noexcept
 {
+    // At rates below 9.8 kHz the low-pass of the lowest peaks is held at 0.45 of the rate.
     const auto rate = static_cast<double> (sampleRate);
     const auto q = 1.1f + 2.2f * p;
-    highPass.setCoefficients (Coefficients::makeHighPass (rate, 570.0f + 1140.0f * p, q));
-    peakFilter.setCoefficients (
-        Coefficients::makePeakFilter (rate, 1200.0f, 1.8f + 3.6f * p, dbToGain (-0.75f - 1.5f * p)));
-    lowPass.setCoefficients (Coefficients::makeLowPass (rate, 4400.0f - 2200.0f * p, q));
+    highPass.setCoefficients (Coefficients::makeHighPass (rate, designFrequency (570.0f + 1140.0f * p, sampleRate), q));
+    peakFilter.setCoefficients (Coefficients::makePeakFilter (rate, designFrequency (1200.0f, sampleRate),
+                                                              1.8f + 3.6f * p, dbToGain (-0.75f - 1.5f * p)));
+    lowPass.setCoefficients (Coefficients::makeLowPass (rate, designFrequency (4400.0f - 2200.0f * p, sampleRate), q));
 }
 
 void PhoneModule::process (const ModuleBlock& block) noexcept

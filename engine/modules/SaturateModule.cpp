@@ -40,9 +40,10 @@ void SaturateModule::updateToneFilters (float warmthPercent) noexcept
 void SaturateModule::tuneShelves (float u) noexcept
 {
     const auto rate = static_cast<double> (sampleRate);
-    lowShelf.setCoefficients (Coefficients::makeLowShelf (rate, 200.0f + 300.0f * u, 0.707f, dbToGain (2.0f * u)));
-    highShelf.setCoefficients (
-        Coefficients::makeHighShelf (rate, 3000.0f - 1000.0f * u, 0.707f, dbToGain ((u - 0.5f) * 1.5f)));
+    lowShelf.setCoefficients (Coefficients::makeLowShelf (rate, designFrequency (200.0f + 300.0f * u, sampleRate),
+                                                          0.707f, dbToGain (2.0f * u)));
+    highShelf.setCoefficients (Coefficients::makeHighShelf (rate, designFrequency (3000.0f - 1000.0f * u, sampleRate),
+                                                            0.707f, dbToGain ((u - 0.5f) * 1.5f)));
 }
 
 SaturateModule::Shaping::Shaping (float drivePercent, float warmthPercent) noexcept

@@ -16,7 +16,8 @@ int maximumDelaySamples (double sampleRate) noexcept
 
 std::array<float, 6> highPassFor (float sampleRate) noexcept
 {
-    return juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (static_cast<double> (sampleRate), highPassFrequency);
+    return juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (static_cast<double> (sampleRate),
+                                                                   designFrequency (highPassFrequency, sampleRate));
 }
 } // namespace
 

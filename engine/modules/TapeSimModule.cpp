@@ -99,11 +99,11 @@ void TapeSimModule::updateFilters() noexcept
 
     using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
 
-    // Cut-offs stay below 0.45 of the sample rate at low rates.
+    // Below 33.3 kHz the low-pass sits at 0.45 of the sample rate instead of 15 kHz.
     const auto highPassCoefficients =
-        Coefficients::makeHighPass (sampleRate, std::min (sampleRate * 0.45f, 35.0f), 0.707f);
+        Coefficients::makeHighPass (sampleRate, designFrequency (35.0f, sampleRate), 0.707f);
     const auto lowPassCoefficients =
-        Coefficients::makeLowPass (sampleRate, std::min (sampleRate * 0.45f, 15000.0f), 0.707f);
+        Coefficients::makeLowPass (sampleRate, designFrequency (15000.0f, sampleRate), 0.707f);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {

@@ -55,7 +55,9 @@ void VinylModule::prepare (const juce::dsp::ProcessSpec& processSpec)
 
     decay = std::exp (-1.0f / (sampleRate * 0.008f));
 
-    const auto hiss = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (processSpec.sampleRate, 8000.0f, 0.707f);
+    // At rates below 17.8 kHz the hiss low-pass is held at 0.45 of the rate.
+    const auto hiss = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (
+        processSpec.sampleRate, designFrequency (8000.0f, sampleRate), 0.707f);
 
     for (auto& filter : hissFilters)
         filter.setCoefficients (hiss);

@@ -60,6 +60,42 @@ TEST (TelephoneModule, SteadySineGainFollowsTheThreeStagesAtEveryPeak)
     }
 }
 
+TEST (TelephoneModule, AtLowRatesTheStagesAreDesignedAtMostAtFortyFivePercentOfTheRate)
+{
+    struct Case
+    {
+        double rate;
+        float peakPercent;
+    };
+
+    // At 8 kHz the low-pass of peak 0 (4400 Hz) and of peak 10 (4180 Hz) lies above half the
+    // rate; at 4 kHz the high-pass of peak 100 (1710 Hz) and the 1200 Hz dip lie above 0.45 of it.
+    for (const auto& c : { Case { 8000.0, 0.0f }, Case { 8000.0, 10.0f }, Case { 4000.0, 100.0f } })
+    {
+        const double p = c.peakPercent / 100.0;
+        const double q = 1.1 + 2.2 * p;
+        const auto held = [&c] (double f) { return std::min (f, 0.45 * c.rate); };
+
+        for (const auto share : { 0.04, 0.15, 0.3, 0.42 })
+        {
+            const auto f = share * c.rate;
+            SCOPED_TRACE (std::to_string (c.rate) + " Hz rate, peak " + std::to_string (c.peakPercent) + ", " +
+                          std::to_string (f) + " Hz");
+            PhoneModule module;
+            module.prepare (specFor (c.rate));
+            setSteady (module.peak, module.peakRange, c.peakPercent);
+            setSteady (module.mix, module.mixRange, 100.0f);
+
+            const auto expected = std::abs (
+                analytic::highPass (f, held (570.0 + 1140.0 * p), q, c.rate) *
+                analytic::peak (f, held (1200.0), 1.8 + 3.6 * p, analytic::gainOfDecibels (-0.75 - 1.5 * p), c.rate) *
+                analytic::lowPass (f, held (4400.0 - 2200.0 * p), q, c.rate));
+
+            EXPECT_LT (relativeError (steadySineGain (channelZero (module), f, c.rate), expected), 0.003);
+        }
+    }
+}
+
 TEST (TelephoneModule, PeakBeyondTheRangeActsAsItsEnd)
 {
     const auto signal = noiseSignal (512, 0.5f);
@@ -164,9 +200,11 @@ double saturationLinearGain (double f, double warmthPercent, double fs, double s
     const auto w = 2.0 * 3.141592653589793 * f / fs;
     const auto dcStep = std::abs (1.0 - 0.995 * std::polar (1.0, -w));
     const auto makeUp = (1.0 + 0.5 * drive01 + 0.3 * u) * std::pow (10.0, 0.15);
-    return std::abs (
-               analytic::lowShelf (f, 200.0 + 300.0 * u, 0.707, analytic::gainOfDecibels (2.0 * u), fs) *
-               analytic::highShelf (f, 3000.0 - 1000.0 * u, 0.707, analytic::gainOfDecibels ((u - 0.5) * 1.5), fs)) *
+    // The corners are held at 0.45 of the sample rate at most.
+    const auto held = [fs] (double corner) { return std::min (corner, 0.45 * fs); };
+    return std::abs (analytic::lowShelf (f, held (200.0 + 300.0 * u), 0.707, analytic::gainOfDecibels (2.0 * u), fs) *
+                     analytic::highShelf (f, held (3000.0 - 1000.0 * u), 0.707,
+                                          analytic::gainOfDecibels ((u - 0.5) * 1.5), fs)) *
            dcStep * makeUp * shaperGain;
 }
 } // namespace
@@ -179,8 +217,17 @@ TEST (SaturationModule, QuietSineGainFollowsShelvesDcStepAndMakeUp)
     };
 
     const Case cases[] = {
-        { 44100.0, 100.0, 0.0 },    { 44100.0, 1000.0, 0.0 },    { 44100.0, 10000.0, 0.0 }, { 48000.0, 300.0, 100.0 },
-        { 48000.0, 2500.0, 100.0 }, { 48000.0, 12000.0, 100.0 }, { 48000.0, 700.0, 50.0 },
+        { 44100.0, 100.0, 0.0 },
+        { 44100.0, 1000.0, 0.0 },
+        { 44100.0, 10000.0, 0.0 },
+        { 48000.0, 300.0, 100.0 },
+        { 48000.0, 2500.0, 100.0 },
+        { 48000.0, 12000.0, 100.0 },
+        { 48000.0, 700.0, 50.0 },
+        // The high shelf's corner (3000 Hz at warmth 0, 2500 Hz at 50) lies above 0.45 of the rate.
+        { 4000.0, 300.0, 0.0 },
+        { 4000.0, 1500.0, 0.0 },
+        { 4000.0, 1700.0, 50.0 },
     };
 
     for (const auto& c : cases)
@@ -333,6 +380,45 @@ TEST (DistortionModule, SteadySineGainFollowsTheToneFiltersAtDriveZero)
     }
 }
 
+TEST (DistortionModule, AtLowRatesTheToneFiltersAreDesignedAtMostAtFortyFivePercentOfTheRate)
+{
+    struct Case
+    {
+        double rate;
+        float tonePercent;
+    };
+
+    // At 22.05 kHz the low-pass of tones below 12 % (12000 Hz at tone 0) lies above half the
+    // rate, at 8 kHz that of every tone, and at 4 kHz the peak of tone 100 (3500 Hz) as well.
+    for (const auto& c :
+         { Case { 22050.0, 0.0f }, Case { 22050.0, 10.0f }, Case { 8000.0, 50.0f }, Case { 4000.0, 100.0f } })
+    {
+        const double t = c.tonePercent / 100.0;
+        const auto held = [&c] (double f) { return std::min (f, 0.45 * c.rate); };
+
+        for (const auto share : { 0.04, 0.15, 0.3, 0.42 })
+        {
+            const auto f = share * c.rate;
+            SCOPED_TRACE (std::to_string (c.rate) + " Hz rate, tone " + std::to_string (c.tonePercent) + ", " +
+                          std::to_string (f) + " Hz");
+            DistortModule module;
+            module.prepare (specFor (c.rate));
+            setSteady (module.tone, module.toneRange, c.tonePercent);
+            setSteady (module.mix, module.mixRange, 100.0f);
+
+            // Sized to reach 0.2 after the pre-emphasis, where the shaper leaves it alone.
+            const auto preEmphasis = std::abs (analytic::highPass (f, held (80.0 + 400.0 * t), 1.2, c.rate));
+            const auto expected =
+                preEmphasis * std::abs (analytic::peak (f, held (500.0 + 3000.0 * t), 2.0,
+                                                        analytic::gainOfDecibels ((t - 0.5) * 12.0), c.rate) *
+                                        analytic::lowPass (f, held (12000.0 - 8000.0 * t), 0.5, c.rate));
+            const auto amplitude = static_cast<float> (0.2 / preEmphasis);
+
+            EXPECT_LT (relativeError (steadySineGain (channelZero (module), f, c.rate, amplitude), expected), 0.003);
+        }
+    }
+}
+
 TEST (DistortionModule, DriveCompensationScalesTheWetPart)
 {
     // Drive 50: pre-gain 7, so a quiet sine of 0.01 sits in the shaper's near-linear part
@@ -404,6 +490,41 @@ TEST (ExciterModule, QuietSineGainIsDryPlusTheHighPassedLift)
 
         const auto gain = steadySineGain (channelZero (module), c.frequency, fs, 0.0005f);
         EXPECT_LT (relativeError (gain, exciterSmallSignalGain (c.frequency, c.limitedCutoff, c.mix, fs)), 0.003);
+    }
+}
+
+TEST (ExciterModule, AtLowRatesTheHighPassIsDesignedAtMostAtFortyFivePercentOfTheRate)
+{
+    struct Case
+    {
+        double rate;
+        float frequencySetting;
+        double designedCutoff;
+    };
+
+    // 20 kHz lies above half of 32 kHz, 12 kHz above half of 22.05 kHz; 1 kHz, the setting's
+    // lowest, above 0.45 of 2 kHz.
+    const Case cases[] = { { 32000.0, 20000.0f, 14400.0 },
+                           { 32000.0, 15000.0f, 14400.0 },
+                           { 22050.0, 12000.0f, 9922.5 },
+                           { 22050.0, 9000.0f, 9000.0 },
+                           { 2000.0, 1000.0f, 900.0 } };
+
+    for (const auto& c : cases)
+    {
+        for (const auto share : { 0.2, 0.44, 0.47 })
+        {
+            const auto f = share * c.rate;
+            SCOPED_TRACE (std::to_string (c.rate) + " Hz rate, " + std::to_string (c.frequencySetting) +
+                          " Hz setting, " + std::to_string (f) + " Hz");
+            ExciteModule module;
+            module.prepare (specFor (c.rate));
+            setSteady (module.freq, module.freqRange, c.frequencySetting);
+            setSteady (module.mix, module.mixRange, 100.0f);
+
+            const auto gain = steadySineGain (channelZero (module), f, c.rate, 0.0005f);
+            EXPECT_LT (relativeError (gain, exciterSmallSignalGain (f, c.designedCutoff, 100.0, c.rate)), 0.003);
+        }
     }
 }
 

@@ -83,14 +83,14 @@ TEST_F (DeEssTest, CrossoverStaysBelowHalfTheSampleRate)
         prepare (c.rate, c.frequency, 0.0f);
         const auto gain = sineGain (c.rate / 10.0, c.rate, 0.1f);
 
-        // Where the setting fits well below half the rate it is used as it is, otherwise the
-        // crossover sits just below half the rate.
+        // Where the setting lies below 0.45 of the rate it is used as it is, otherwise the
+        // crossover sits at 0.45 of the rate, well below half of it.
         const auto crossover = deesser.getCrossoverFrequency (0);
         EXPECT_LT (crossover, c.rate / 2.0);
         if (c.frequency < c.rate * 0.45)
             EXPECT_EQ (crossover, c.frequency);
         else
-            EXPECT_GT (crossover, c.rate * 0.45);
+            EXPECT_FLOAT_EQ (crossover, static_cast<float> (c.rate * 0.45));
 
         // The bands still sum to an all-pass.
         EXPECT_NEAR (gain, 1.0, 1e-3);

@@ -415,15 +415,17 @@ TEST_F (TapeSimModuleTest, ChannelsAboveOnePassUntouched)
 }
 
 //==============================================================================
-// Depth 0 at 44.1 kHz puts the three taps at 15, 15.3 and 15.6 ms: 661.5, 674.73 and 687.96
-// samples, read just after writing, so an impulse returns one sample earlier than that. The
-// taps are weighted per channel, averaged, smoothed by a 12 kHz one-pole and saturated.
+// Depth 0 puts the three taps at 15, 15.3 and 15.6 ms (661.5, 674.73 and 687.96 samples at
+// 44.1 kHz, 300, 306 and 312 at 20 kHz), read just after writing, so an impulse returns one
+// sample earlier than that. The taps are weighted per channel, averaged, smoothed by a 12 kHz
+// one-pole (at rates below 26.7 kHz, by one at 0.45 of the rate) and saturated.
 struct ChorusTapCase
 {
     const char* name;
     int channels;
     int channel;
     std::array<double, 3> gains;
+    double sampleRate = 44100.0;
 };
 
 class ChorusTaps : public testing::TestWithParam<ChorusTapCase>
@@ -434,7 +436,8 @@ TEST_P (ChorusTaps, ImpulseResponseAtDepthZero)
 {
     const auto& param = GetParam();
     auto chorus = std::make_unique<ChorusModule>();
-    chorus->prepare (specFor (44100.0, param.channels));
+    const auto rate = param.sampleRate;
+    chorus->prepare (specFor (rate, param.channels));
     chorus->mix = chorus->mixRange = 100.0f;
     chorus->depth = chorus->depthRange = 0.0f;
 
@@ -452,9 +455,9 @@ TEST_P (ChorusTaps, ImpulseResponseAtDepthZero)
         }
     }
 
-    const double lateness[] = { 661.5 - 1.0, 674.73 - 1.0, 687.96 - 1.0 };
+    const double lateness[] = { rate * 0.015 - 1.0, rate * 0.0153 - 1.0, rate * 0.0156 - 1.0 };
     const auto totalGain = param.gains[0] + param.gains[1] + param.gains[2];
-    const auto coefficient = 1.0 - std::exp (-2.0 * pi * 12000.0 / 44100.0);
+    const auto coefficient = 1.0 - std::exp (-2.0 * pi * std::min (12000.0, 0.45 * rate) / rate);
     auto smoothed = 0.0;
 
     for (int n = 0; n < length; ++n)
@@ -471,7 +474,8 @@ TEST_P (ChorusTaps, ImpulseResponseAtDepthZero)
 INSTANTIATE_TEST_SUITE_P (MonoAndStereo, ChorusTaps,
                           testing::Values (ChorusTapCase { "Mono", 1, 0, { 0.8, 0.3, 0.3 } },
                                            ChorusTapCase { "StereoLeft", 2, 0, { 0.8, 0.255, 0.21 } },
-                                           ChorusTapCase { "StereoRight", 2, 1, { 0.56, 0.255, 0.3 } }),
+                                           ChorusTapCase { "StereoRight", 2, 1, { 0.56, 0.255, 0.3 } },
+                                           ChorusTapCase { "MonoAt20kHz", 1, 0, { 0.8, 0.3, 0.3 }, 20000.0 }),
                           [] (const testing::TestParamInfo<ChorusTapCase>& testInfo)
                           { return std::string (testInfo.param.name); });
 
@@ -639,6 +643,26 @@ TEST_F (PhaserModuleTest, FirstSamplesWithTwoStages)
 
     EXPECT_NEAR (out[0], 0.5 + first, 1e-6);
     EXPECT_NEAR (out[1], stage1, 1e-6);
+}
+
+// The second channel's LFO starts at its crest, so at full depth its first sample sees the top
+// of the sweep: 4 kHz, or 0.45 of the rate where that lies lower (below 8.9 kHz).
+TEST (PhaserSweep, TopOfTheSweepIsAtMostFortyFivePercentOfTheRate)
+{
+    for (const auto rate : { 44100.0, 8000.0, 4000.0 })
+    {
+        SCOPED_TRACE (std::to_string (rate) + " Hz");
+        PhaserModule phaser;
+        phaser.prepare (specFor (rate, 2));
+        phaser.mix = phaser.mixRange = 100.0f;
+        phaser.depth = phaser.depthRange = 100.0f;
+        phaser.order = 1.0f;
+
+        const auto w = std::min (4000.0, 0.45 * rate) / (rate / 2.0);
+        const auto a = (1.0 - w) / (1.0 + w);
+        processAt (phaser, 0.0f, 0, 0);
+        EXPECT_NEAR (processAt (phaser, 0.5f, 1, 0), 0.5 - a * std::tanh (0.8 * 0.5), 1e-5);
+    }
 }
 
 // The order counts whole stages: a fractional order runs as many stages as its whole part.
