@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace editortest
@@ -64,5 +65,19 @@ struct GestureCounter : juce::AudioProcessorParameter::Listener
 inline void pumpMessages (int milliseconds = 50)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Runs the message loop until the condition holds; false if it never does. The limit only keeps
+// a broken build from hanging.
+inline bool pumpUntil (const std::function<bool()>& condition)
+{
+    const auto limit = juce::Time::getMillisecondCounter() + 10000;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > limit)
+            return false;
+        pumpMessages (5);
+    }
+    return true;
 }
 } // namespace editortest

@@ -18,6 +18,7 @@
 
 using editortest::OpenEditor;
 using editortest::pumpMessages;
+using editortest::pumpUntil;
 
 namespace
 {
@@ -50,18 +51,6 @@ struct BoxChanges : juce::ComboBox::Listener
     void comboBoxChanged (juce::ComboBox*) override { ++count; }
     int count = 0;
 };
-
-bool pumpUntil (const std::function<bool()>& condition)
-{
-    const auto limit = juce::Time::getMillisecondCounter() + 10000;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > limit)
-            return false;
-        pumpMessages (5);
-    }
-    return true;
-}
 
 template <typename Type>
 std::vector<Type*> desktopWindows()

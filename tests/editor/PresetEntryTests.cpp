@@ -15,6 +15,7 @@ namespace
 using Editor = QNRivetfallAudioProcessorEditor;
 using editortest::OpenEditor;
 using editortest::pumpMessages;
+using editortest::pumpUntil;
 
 std::vector<float> valuesOf (const QNRivetfallAudioProcessor& processor)
 {
@@ -51,18 +52,6 @@ void click (Editor& editor, const juce::String& id)
 juce::ComboBox& boxOf (Editor& editor)
 {
     return *dynamic_cast<juce::ComboBox*> (editor.findChildWithID ("presetBox"));
-}
-
-bool pumpUntil (const std::function<bool()>& condition)
-{
-    const auto limit = juce::Time::getMillisecondCounter() + 10000;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > limit)
-            return false;
-        pumpMessages (5);
-    }
-    return true;
 }
 
 class PresetEntry : public ::testing::Test
