@@ -1,11 +1,29 @@
 #include "processor/Parameters.h"
 
+#include "processor/ParameterAccess.h"
 #include "processor/SwitchParameter.h"
 
 #include <cmath>
 
 namespace
 {
+// A float parameter whose value typed as text (a host's generic editor, a console tool) lands on
+// exactly that value, as every other value given in units does here, not on the float beside it
+// where the range's plain encoding misses it.
+class FloatParameter : public juce::AudioParameterFloat
+{
+public:
+    using AudioParameterFloat::AudioParameterFloat;
+
+    float getValueForText (const juce::String& text) const override
+    {
+        // The framework's own reading of the text, then the value itself (text that reads as no
+        // finite number goes on as the framework's parameter would take it).
+        const auto typed = text.getFloatValue();
+        return std::isfinite (typed) ? normalisedValueFor (*this, typed) : convertTo0to1 (typed);
+    }
+};
+
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterInfo& info)
 {
     const juce::ParameterID parameterId { info.id, 1 };
@@ -29,7 +47,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterInfo& 
     const auto range = info.scale == ParameterScale::logarithmic
                            ? makeLogRange (info.minimum, info.maximum)
                            : juce::NormalisableRange<float> (info.minimum, info.maximum, info.step);
-    return std::make_unique<juce::AudioParameterFloat> (parameterId, info.name, range, info.defaultValue);
+    return std::make_unique<FloatParameter> (parameterId, info.name, range, info.defaultValue);
 }
 } // namespace
 

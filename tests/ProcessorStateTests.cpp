@@ -364,6 +364,15 @@ TEST (ExactValues, StatesRestoreEveryLogarithmicValueExactly)
         EXPECT_EQ (savedAgain, saved);
     }
 
+    // Typed as text in a host's own editor of the parameter.
+    QNRivetfallAudioProcessor typing;
+    for (const auto& [id, value] : cases)
+    {
+        auto& parameter = *typing.apvts.getParameter (id);
+        parameter.setValueNotifyingHost (parameter.getValueForText (juce::String (value, 13)));
+        EXPECT_EQ (heldValue (parameter), value) << id << " " << juce::String (value, 13);
+    }
+
     // Written by hand, as a session file holds them.
     QNRivetfallAudioProcessor fromText;
     const auto block =
