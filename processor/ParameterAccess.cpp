@@ -198,8 +198,7 @@ void takeExactValues (juce::AudioProcessorValueTreeState& parameters, const juce
         if (parameter == nullptr || ! taken.insert (id).second)
             continue;
 
-        const auto& range = parameter->getNormalisableRange();
-        const auto wanted = range.snapToLegalValue ((float) entry->getDoubleAttribute ("value"));
+        const auto wanted = legalValueOf (*parameter, (float) entry->getDoubleAttribute ("value"));
         if (heldValueOf (*parameter) != wanted)
             parameter->setValueNotifyingHost (normalisedValueFor (*parameter, wanted));
     }

@@ -6,7 +6,7 @@
 
 #include "aigen/AiGenGenerator.h"
 #include "processor/PluginProcessor.h"
-#include "text/Utf8Text.h"
+#include "tools/ConsoleTool.h"
 
 #include <charconv>
 #include <iostream>
@@ -15,15 +15,8 @@
 
 namespace
 {
-constexpr int usageError = 2;
-
 const char* const usage = "usage: rivetfall_aigen --tables\n"
                           "       rivetfall_aigen --seed N [--apply] \"a description\"";
-
-struct UsageError
-{
-    juce::String message;
-};
 
 struct Options
 {
@@ -154,25 +147,15 @@ void generate (const Options& options)
 
 int main (int argc, char* argv[])
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
-    // Not the framework's conversion (tools/ConsoleTool.h says why).
-    for (int i = 1; i < argc; ++i)
-        args.add (Utf8Text::decode (argv[i]));
-
-    try
-    {
-        const auto options = parseOptions (args);
-        if (options.tables)
-            printTables();
-        else
-            generate (options);
-        std::cout << std::flush;
-        return 0;
-    }
-    catch (const UsageError& error)
-    {
-        std::cerr << "rivetfall_aigen: " << error.message << std::endl;
-        return usageError;
-    }
+    return runConsoleTool ("rivetfall_aigen", argc, argv,
+                           [] (const juce::StringArray& args)
+                           {
+                               const auto options = parseOptions (args);
+                               if (options.tables)
+                                   printTables();
+                               else
+                                   generate (options);
+                               std::cout << std::flush;
+                               return 0;
+                           });
 }

@@ -116,11 +116,6 @@ void PresetManager::resetToDefaults()
     selection().set ({ PresetSelection::defaultName, getCurrentPresetIndex() });
 }
 
-void PresetManager::noteGeneratedSettings()
-{
-    selection().set ({ generatedName, -1 });
-}
-
 void PresetManager::setEveryParameterToItsDefault()
 {
     for (auto* parameter : processor.getParameters())

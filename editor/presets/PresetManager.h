@@ -54,9 +54,9 @@ public:
     // host notification; the name becomes "Default", the index stays.
     void resetToDefaults();
 
-    // After the description generator set parameters: the box names the generated sound, not a
-    // preset whose values are gone; the arrows go on as from a loaded file.
-    void noteGeneratedSettings();
+    // What the box names after the description generator set parameters (the editor sets it in
+    // the processor's entry, index −1): not a preset whose values are gone; the arrows go on as
+    // from a loaded file.
     static inline const juce::String generatedName { "AI GEN" };
 
     // Loads a preset file and takes its name (without extension). False, with values, name and
