@@ -1,14 +1,17 @@
 #include "editor/ManualPage.h"
 
-#if JUCE_LINUX || JUCE_BSD
+#include <utility>
+
+#if JUCE_LINUX
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -44,18 +47,78 @@ juce::URL addressOf (const juce::File& page, const juce::String& anchor)
 }
 } // namespace ManualPage
 
-ManualOpener::Result ManualOpener::open (const juce::String& anchor) const
+BrowserLaunch BrowserLaunch::finished (Outcome outcome)
+{
+    jassert (outcome != Outcome::running);
+    return { outcome, -1 };
+}
+
+BrowserLaunch BrowserLaunch::watching (int reportReadEnd)
+{
+    return { Outcome::running, reportReadEnd };
+}
+
+BrowserLaunch::BrowserLaunch (BrowserLaunch&& other) noexcept : outcome (other.outcome), report (other.report)
+{
+    other.report = -1;
+}
+
+BrowserLaunch& BrowserLaunch::operator= (BrowserLaunch&& other) noexcept
+{
+    if (this != &other)
+    {
+        stopWatching();
+        outcome = other.outcome;
+        report = std::exchange (other.report, -1);
+    }
+    return *this;
+}
+
+BrowserLaunch::~BrowserLaunch()
+{
+    stopWatching();
+}
+
+void BrowserLaunch::stopWatching() noexcept
+{
+#if JUCE_LINUX
+    if (report >= 0)
+        close (report);
+#endif
+    report = -1;
+}
+
+BrowserLaunch::Outcome BrowserLaunch::poll()
+{
+    if (outcome != Outcome::running || report < 0)
+        return outcome;
+
+#if JUCE_LINUX
+    char byte = 0;
+    const auto received = read (report, &byte, 1);
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return outcome;
+
+    // A byte: every program failed. The pipe's end without one: the chain ended after a program
+    // succeeded, or was ended from outside; then nothing is known to have failed, and no message
+    // may follow a browser that did open.
+    outcome = received > 0 ? Outcome::failed : Outcome::opened;
+#endif
+    stopWatching();
+    return outcome;
+}
+
+std::optional<BrowserLaunch> ManualOpener::open (const juce::String& anchor) const
 {
     const auto page = ManualPage::findFor (pluginBinary);
     if (page == juce::File())
-        return Result::pageMissing;
+        return std::nullopt;
 
     const auto address = ManualPage::addressOf (page, anchor);
-    const auto opened = launch != nullptr ? launch (address) : openInBrowser (address, browsers);
-    return opened ? Result::opened : Result::noBrowser;
+    return launch != nullptr ? launch (address) : openInBrowser (address, browsers);
 }
 
-#if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX
 namespace
 {
 bool isExecutableFile (const std::string& path)
@@ -94,9 +157,9 @@ std::vector<std::string> searchFolders()
 }
 
 // The file each candidate names, in order, leaving out those that are not executable files.
-std::vector<std::pair<std::string, std::string>> findPrograms (const juce::StringArray& candidates)
+std::vector<std::string> findPrograms (const juce::StringArray& candidates)
 {
-    std::vector<std::pair<std::string, std::string>> programs; // the name as given, the file
+    std::vector<std::string> programs;
     const auto folders = searchFolders();
 
     for (const auto& candidate : candidates)
@@ -108,7 +171,7 @@ std::vector<std::pair<std::string, std::string>> findPrograms (const juce::Strin
         if (name.find ('/') != std::string::npos)
         {
             if (name.front() == '/' && isExecutableFile (name))
-                programs.emplace_back (name, name);
+                programs.push_back (name);
             continue;
         }
 
@@ -117,7 +180,7 @@ std::vector<std::pair<std::string, std::string>> findPrograms (const juce::Strin
             const auto file = folder + "/" + name;
             if (isExecutableFile (file))
             {
-                programs.emplace_back (name, file);
+                programs.push_back (file);
                 break;
             }
         }
@@ -125,203 +188,136 @@ std::vector<std::pair<std::string, std::string>> findPrograms (const juce::Strin
     return programs;
 }
 
-// Everything the child processes need, made before the fork: between fork and exec only calls
-// that are safe in a child of a process with several threads may run (no allocation, no lock).
-struct Launch
-{
-    std::vector<std::string> files;
-    std::vector<std::vector<std::string>> arguments;
-    std::vector<std::string> environment;
+// The system's own tools, at their fixed places: neither PATH nor anything else of the host's
+// chooses what runs here.
+constexpr const char* shellFile = "/bin/sh";
+constexpr std::array<const char*, 2> setsidFiles { "/usr/bin/setsid", "/bin/setsid" };
 
-    std::vector<const char*> fileNames;
-    std::vector<std::vector<char*>> argumentVectors;
-    std::vector<char*> environmentVector;
-    int descriptorLimit = 0; // closed one by one up to here where the system can't close a range
-};
-
-void prepare (Launch& launch, const std::vector<std::pair<std::string, std::string>>& programs,
-              const std::string& address)
-{
-    for (const auto& [name, file] : programs)
-    {
-        launch.files.push_back (file);
-        launch.arguments.push_back ({ name, address });
-    }
-    for (auto** variable = environ; variable != nullptr && *variable != nullptr; ++variable)
-        launch.environment.emplace_back (*variable);
-
-    for (auto& file : launch.files)
-        launch.fileNames.push_back (file.c_str());
-    for (auto& arguments : launch.arguments)
-    {
-        auto& vector = launch.argumentVectors.emplace_back();
-        for (auto& argument : arguments)
-            vector.push_back (argument.data());
-        vector.push_back (nullptr);
-    }
-    for (auto& variable : launch.environment)
-        launch.environmentVector.push_back (variable.data());
-    launch.environmentVector.push_back (nullptr);
-
-    const auto limit = sysconf (_SC_OPEN_MAX);
-    launch.descriptorLimit = limit > 0 && limit < (1 << 30) ? static_cast<int> (limit) : (1 << 20);
-}
-
-// The descriptor on which the browser's process says that none of the programs could be started.
-// Close-on-exec, so a program that starts closes it.
+// Where the chain of programs says that none succeeded.
 constexpr int reportDescriptor = 3;
 
-void closeDescriptorsFrom (int first, int limit) noexcept
-{
-#ifdef SYS_close_range
-    if (syscall (SYS_close_range, static_cast<unsigned> (first), ~0u, 0) == 0)
-        return;
-#endif
-    for (int descriptor = first; descriptor < limit; ++descriptor)
-        close (descriptor);
-}
+// Runs the programs (its arguments after the address) one after another until one exits with
+// status 0, each in the foreground (a background job would start with SIGINT and SIGQUIT
+// ignored) and without the report's descriptor, so a browser that a launcher leaves running
+// never holds the report open. When none succeeded it writes one byte to the report. The
+// address and the programs are arguments, never part of the script's text.
+constexpr const char* chainScript = "address=$1\n"
+                                    "shift\n"
+                                    "for program\n"
+                                    "do\n"
+                                    "    \"$program\" \"$address\" 3>&- && exit 0\n"
+                                    "done\n"
+                                    "printf x >&3\n";
 
-pid_t forkInChild() noexcept
+// posix_spawn's attributes and file actions, released however the launch ends.
+struct SpawnSettings
 {
-    // A fork in the child of a process with several threads must not run the handlers that
-    // libraries registered for forks, which may take locks some other thread of the parent held.
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
-    return _Fork();
-#else
-    return fork();
-#endif
-}
-
-void reportFailure() noexcept
-{
-    const char failed = 1;
-    while (write (reportDescriptor, &failed, 1) < 0 && errno == EINTR)
+    SpawnSettings()
     {
+        posix_spawnattr_init (&attributes);
+        posix_spawn_file_actions_init (&actions);
     }
-}
+    ~SpawnSettings()
+    {
+        posix_spawn_file_actions_destroy (&actions);
+        posix_spawnattr_destroy (&attributes);
+    }
 
-// Runs in the first child, all signals blocked; never returns. Only async-signal-safe calls.
-[[noreturn]] void startDetached (const Launch& launch, int reportWriteEnd) noexcept
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+
+    JUCE_DECLARE_NON_COPYABLE (SpawnSettings)
+};
+
+// The chain's clean start, all done by the C library between its clone and the exec: a session
+// of its own (out of the host's terminal and process group), every signal at its default and
+// none blocked (what the host ignored or blocked the browser must not), standard input, output
+// and error on /dev/null (the browser must not read the host's terminal, nor hold open a pipe
+// that someone reads the host's output from until it closes), the report's write end on its
+// fixed place, and no other descriptor of the host's.
+bool describeCleanStart (SpawnSettings& spawn, int reportWriteEnd)
 {
-    // Out of the host's session and process group: the browser takes none of its terminal's
-    // signals and outlives it.
-    setsid();
-
-    // The host's handlers mean nothing here and what it ignored the browser must not: every
-    // signal to its default (SIGKILL, SIGSTOP and the C library's own refuse; that is fine).
-    struct sigaction defaultAction = {};
-    defaultAction.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal)
-        sigaction (signal, &defaultAction, nullptr);
-
-    // The report's end to its fixed place first, so nothing below lands on it.
-    if (reportWriteEnd != reportDescriptor && dup2 (reportWriteEnd, reportDescriptor) < 0)
-        _exit (1);
-    fcntl (reportDescriptor, F_SETFD, FD_CLOEXEC);
-
-    // Standard input, output and error on /dev/null, whether or not the host has them open: the
-    // browser must not read the host's terminal, nor hold open a pipe that someone reads the
-    // host's output from until it closes.
-    const auto devNull = open ("/dev/null", O_RDWR);
-    if (devNull >= 0)
-        for (int standard = 0; standard <= 2; ++standard)
-            if (devNull != standard)
-                dup2 (devNull, standard);
-
-    // Every other descriptor of the host's, whatever it opened without close-on-exec.
-    closeDescriptorsFrom (reportDescriptor + 1, launch.descriptorLimit);
-
+    // Every signal, the C library's own two (for its threads) included: sigfillset leaves those
+    // out, and glibc's spawn then leaves them ignored in the program it starts.
+    sigset_t every;
     sigset_t none;
+    std::memset (&every, 0xff, sizeof (every));
     sigemptyset (&none);
-    sigprocmask (SIG_SETMASK, &none, nullptr);
 
-    // Forked again so that this process, the one the host waits for, ends at once; the browser's
-    // process then has no parent in the host, and the system reaps it.
-    const auto browser = forkInChild();
-    if (browser == 0)
-    {
-        for (size_t i = 0; i < launch.fileNames.size(); ++i)
-            execve (launch.fileNames[i], launch.argumentVectors[i].data(), launch.environmentVector.data());
+    // The report's end to its place first, so nothing below lands on it.
+    return posix_spawnattr_setflags (&spawn.attributes,
+                                     POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0 &&
+           posix_spawnattr_setsigdefault (&spawn.attributes, &every) == 0 &&
+           posix_spawnattr_setsigmask (&spawn.attributes, &none) == 0 &&
+           posix_spawn_file_actions_adddup2 (&spawn.actions, reportWriteEnd, reportDescriptor) == 0 &&
+           posix_spawn_file_actions_addopen (&spawn.actions, 0, "/dev/null", O_RDWR, 0) == 0 &&
+           posix_spawn_file_actions_adddup2 (&spawn.actions, 0, 1) == 0 &&
+           posix_spawn_file_actions_adddup2 (&spawn.actions, 0, 2) == 0 &&
+           posix_spawn_file_actions_addclosefrom_np (&spawn.actions, reportDescriptor + 1) == 0;
+}
 
-        reportFailure();
-        _exit (127);
-    }
+// Waits for the immediate child, setsid, which ends as soon as it has forked the chain's own
+// process. True unless it says it failed. A host that reaps every child itself may take it
+// first; the report still tells.
+bool setsidForked (pid_t child)
+{
+    int status = 0;
+    while (waitpid (child, &status, 0) < 0)
+        if (errno != EINTR)
+            return true;
 
-    if (browser < 0)
-    {
-        reportFailure();
-        _exit (1);
-    }
-    _exit (0);
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 } // namespace
 #endif
 
-bool openInBrowser (const juce::URL& address, const juce::StringArray& browsers)
+BrowserLaunch openInBrowser (const juce::URL& address, const juce::StringArray& browsers)
 {
-#if JUCE_LINUX || JUCE_BSD
-    // The framework's launch forks a shell that it never waits for (a defunct process in the
-    // host per click) and that inherits the host's descriptors and signal settings, and it
-    // reports success once the fork worked, whether or not a browser exists. Here the programs
-    // are found first; a child that is waited for at once starts the browser's own process,
-    // cleaned of the host's state, and ends.
-    const auto programs = findPrograms (browsers);
-    if (programs.empty())
-        return false;
+#if JUCE_LINUX
+    // The framework's launch forks the host (copying its page tables, after which every page the
+    // host writes faults until the child is gone: a stall on a busy audio thread), leaves a
+    // defunct shell per click, passes on the host's descriptors and signal settings, and reports
+    // success once the fork worked. Here posix_spawn creates the only process the host starts
+    // without copying its memory, and that process hands the chain over to a process of its own
+    // and ends.
+    using Outcome = BrowserLaunch::Outcome;
 
-    Launch launch;
-    prepare (launch, programs, address.toString (true).toStdString());
+    const auto programs = findPrograms (browsers);
+    const auto setsidFile = std::find_if (setsidFiles.begin(), setsidFiles.end(), isExecutableFile);
+    if (programs.empty() || setsidFile == setsidFiles.end())
+        return BrowserLaunch::finished (Outcome::failed);
+
+    std::vector<std::string> arguments {
+        "setsid", "-f", shellFile, "-c", chainScript, "rivetfall-browser", address.toString (true).toStdString()
+    };
+    arguments.insert (arguments.end(), programs.begin(), programs.end());
+    std::vector<char*> argumentVector;
+    for (auto& argument : arguments)
+        argumentVector.push_back (argument.data());
+    argumentVector.push_back (nullptr);
 
     int report[2];
     if (pipe2 (report, O_CLOEXEC) != 0)
-        return false;
+        return BrowserLaunch::finished (Outcome::failed);
 
-    // Blocked across the fork, so no handler of the host's runs in the child before the child
-    // has set them all to default.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset (&all);
-    pthread_sigmask (SIG_SETMASK, &all, &previous);
+    // Read from the message thread's timer, which must never wait on it.
+    auto watched = BrowserLaunch::watching (report[0]);
+    fcntl (report[0], F_SETFL, O_NONBLOCK);
 
-    const auto child = fork();
-    if (child == 0)
-        startDetached (launch, report[1]);
-
-    pthread_sigmask (SIG_SETMASK, &previous, nullptr);
+    SpawnSettings spawn;
+    pid_t child = 0;
+    const auto spawned =
+        describeCleanStart (spawn, report[1]) &&
+        posix_spawn (&child, *setsidFile, &spawn.actions, &spawn.attributes, argumentVector.data(), environ) == 0;
     close (report[1]);
 
-    if (child < 0)
-    {
-        close (report[0]);
-        return false;
-    }
+    if (! spawned || ! setsidForked (child))
+        return BrowserLaunch::finished (Outcome::failed);
 
-    // The child ends as soon as it has forked. A host that reaps every child itself may take it
-    // first; the report below still tells.
-    int status = 0;
-    auto childEnded = true;
-    while (waitpid (child, &status, 0) < 0)
-    {
-        if (errno != EINTR)
-        {
-            childEnded = false;
-            break;
-        }
-    }
-    const auto childForked = ! childEnded || (WIFEXITED (status) && WEXITSTATUS (status) == 0);
-
-    // Nothing comes until the browser's process has started a program (the report's end closes,
-    // so the read ends) or tried them all (one byte).
-    char byte = 0;
-    ssize_t received = 0;
-    while ((received = read (report[0], &byte, 1)) < 0 && errno == EINTR)
-    {
-    }
-    close (report[0]);
-
-    return childForked && received == 0;
+    return watched;
 #else
     juce::ignoreUnused (browsers);
-    return address.launchInDefaultBrowser();
+    return BrowserLaunch::finished (address.launchInDefaultBrowser() ? BrowserLaunch::Outcome::opened
+                                                                     : BrowserLaunch::Outcome::failed);
 #endif
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // The user manual: one HTML page shipped with the plug-in, inside the VST3 bundle's
 // Contents/Resources folder and beside the Standalone app. The burger menu's "Manual" opens it
@@ -25,6 +26,43 @@ juce::File findFor (const juce::File& pluginBinary);
 juce::URL addressOf (const juce::File& page, const juce::String& anchor = {});
 } // namespace ManualPage
 
+// What became of one start of the browser. The programs are tried one after another outside the
+// host, so whether one of them showed the address is known only once one has succeeded or all
+// have failed, which for a launcher that waits for the browser it started is when that browser
+// closes. poll() tells without waiting. Letting go of a launch stops watching it; the programs
+// go on.
+class BrowserLaunch
+{
+public:
+    enum class Outcome
+    {
+        running,
+        opened, // a program succeeded
+        failed  // nothing could be started, or every program failed
+    };
+
+    // A launch whose outcome is known already.
+    static BrowserLaunch finished (Outcome outcome);
+
+    // Watches the read end of a report pipe (taken over): one byte on it says that every
+    // program failed, its end without a byte that one succeeded.
+    static BrowserLaunch watching (int reportReadEnd);
+
+    BrowserLaunch (BrowserLaunch&& other) noexcept;
+    BrowserLaunch& operator= (BrowserLaunch&& other) noexcept;
+    ~BrowserLaunch();
+
+    // Once it is not running any more it stays what it became.
+    Outcome poll();
+
+private:
+    BrowserLaunch (Outcome known, int reportReadEnd) noexcept : outcome (known), report (reportReadEnd) {}
+    void stopWatching() noexcept;
+
+    Outcome outcome;
+    int report;
+};
+
 // How the editor opens the manual. The plug-in's own binary is the shared library inside the
 // VST3 bundle when a host loaded it, or the Standalone executable: the framework's
 // currentExecutableFile names the module this code is linked into, not the host's program.
@@ -38,31 +76,24 @@ struct ManualOpener
                                  "google-chrome", "chromium-browser",
                                  "opera",         "konqueror" };
 
-    // Shows an address; empty: the default browser through the programs above. False when
-    // nothing could be started.
-    std::function<bool (const juce::URL&)> launch;
+    // Shows an address; empty: the default browser through the programs above.
+    std::function<BrowserLaunch (const juce::URL&)> launch;
 
-    enum class Result
-    {
-        opened,
-        pageMissing, // nothing was launched
-        noBrowser    // the page is there, but no browser could be started
-    };
-
-    // Shows the page (at the anchor, if any).
-    Result open (const juce::String& anchor = {}) const;
+    // Starts showing the page (at the anchor, if any). None when the page is missing: then
+    // nothing is launched.
+    std::optional<BrowserLaunch> open (const juce::String& anchor = {}) const;
 };
 
-// Opens an address in the default browser and returns at once, leaving no process of the host's
-// behind. False when nothing could be started.
+// Starts showing an address in the default browser and returns at once, without copying the
+// host's memory and leaving no process of the host's behind.
 //
 // On Linux the programs are tried in turn, each given the address as its one argument, never as
-// shell text. A name without a slash is looked for in the absolute folders of PATH; a path must
-// be absolute. Only executable regular files count, and when none is found nothing is started.
-// The browser starts detached from the host, as a program started afresh: in a session of its
-// own, not the host's child (nothing is left for the host to reap), with no descriptor of the
-// host's but standard input, output and error (each on /dev/null), every signal's default
-// handling and no signal blocked. The result says whether one of the programs could be
-// started, not whether it then found a page to show. Elsewhere the framework's own launch is
-// used.
-bool openInBrowser (const juce::URL& address, const juce::StringArray& browsers);
+// shell text, until one exits with status 0. A name without a slash is looked for in the
+// absolute folders of PATH; a path must be absolute. Only executable regular files count, and
+// when none is found nothing is started. A small fixed shell script, started through setsid so
+// that it is no child of the host's, runs them one after another in the foreground and reports
+// through a pipe when none succeeded. Each program starts as one started afresh: in a session
+// of its own, not the host's child, with no descriptor of the host's but standard input, output
+// and error (each on /dev/null), every signal's default handling and no signal blocked.
+// Elsewhere the framework's own launch is used, and its answer is the outcome.
+BrowserLaunch openInBrowser (const juce::URL& address, const juce::StringArray& browsers);

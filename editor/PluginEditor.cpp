@@ -292,6 +292,9 @@ void QNRivetfallAudioProcessorEditor::timerCallback()
         if (vuMeters[i] != nullptr)
             vuMeters[i]->setLevel (levels[i]);
 
+    if (! manualLaunches.empty())
+        watchManualLaunches();
+
     if (uiRefreshPending.exchange (false))
     {
         refreshPage();

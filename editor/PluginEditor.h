@@ -23,6 +23,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The plug-in window: an 800 × 600 design scaled uniformly into whatever size the host gives it
 // and centred, the rest of the window left unpainted. It shows the skin of the current page
@@ -140,6 +141,8 @@ public:
 
     // Where "Manual" and "Help" look for the page and how they show it.
     ManualOpener& getManualOpener() noexcept { return manualOpener; }
+    // Whether a start of the browser has not ended yet, so its outcome may still be shown.
+    bool isManualLaunchUnderWay() const noexcept { return ! manualLaunches.empty(); }
 
 private:
     void initialiseControls();
@@ -171,8 +174,11 @@ private:
     void askToReplacePreset (const juce::File& chosen);
     void showPresetNotSaved (const juce::File& chosen);
     // "Manual" and "Help": the page at the anchor, if any, or a message saying why it can't be
-    // shown and where the page is (or belongs).
+    // shown and where the page is (or belongs). Whether a browser showed it is known only later:
+    // the timer watches each launch until it has ended.
     void openManual (const juce::String& anchor);
+    void watchManualLaunches();
+    void showManualNotOpened (const juce::String& anchor);
     // Shows a question or warning over the editor, owned by it; onResult gets the button's result
     // unless the editor is gone by then.
     void showPresetAlert (std::unique_ptr<juce::AlertWindow> alert,
@@ -262,6 +268,15 @@ private:
     std::unique_ptr<juce::AlertWindow> presetAlert;
     bool presetMenuShowing = false;
     ManualOpener manualOpener;
+
+    // Starts of the browser whose outcome is not known yet, with the anchor each was given. Let go
+    // with the editor: the browser goes on, and nothing is said any more.
+    struct ManualLaunch
+    {
+        BrowserLaunch launch;
+        juce::String anchor;
+    };
+    std::vector<ManualLaunch> manualLaunches;
 
     std::unique_ptr<PolledSliderAttachment> stutterTimeFreeAttachment, stutterTimeBpmAttachment,
         refreshTimeFreeAttachment, refreshTimeBpmAttachment, inputAttachment, mixAttachment, outputAttachment;

@@ -293,30 +293,60 @@ void QNRivetfallAudioProcessorEditor::showPresetNotSaved (const juce::File& chos
 
 void QNRivetfallAudioProcessorEditor::openManual (const juce::String& anchor)
 {
-    const auto result = manualOpener.open (anchor);
-    if (result == ManualOpener::Result::opened)
-        return;
-
-    // The page's full path, so the user can open it another way; "Help" names its section.
-    juce::String title;
-    juce::String message;
-    if (result == ManualOpener::Result::noBrowser)
+    auto launch = manualOpener.open (anchor);
+    if (! launch.has_value())
     {
-        title = "Manual Not Opened";
-        message = "No web browser could be started to show the manual. Open this file in a browser yourself: " +
-                  ManualPage::findFor (manualOpener.pluginBinary).getFullPathName() +
-                  (anchor.isNotEmpty() ? " (section \"Troubleshooting\")." : ".");
-    }
-    else
-    {
+        // Where the page belongs, so the user can tell what went missing.
         const auto places = ManualPage::placesFor (manualOpener.pluginBinary);
-        title = "Manual Not Found";
-        message = "The manual, " + juce::String (ManualPage::fileName) + ", is missing: it was looked for in " +
-                  places[0].getParentDirectory().getFullPathName() + " and in " +
-                  places[1].getParentDirectory().getFullPathName() + ". Installing the plug-in again puts it back.";
+        auto alert = std::make_unique<juce::AlertWindow> (
+            "Manual Not Found",
+            "The manual, " + juce::String (ManualPage::fileName) + ", is missing: it was looked for in " +
+                places[0].getParentDirectory().getFullPathName() + " and in " +
+                places[1].getParentDirectory().getFullPathName() + ". Installing the plug-in again puts it back.",
+            juce::MessageBoxIconType::WarningIcon, this);
+        alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey),
+                          juce::KeyPress (juce::KeyPress::escapeKey));
+        showPresetAlert (std::move (alert), [] (QNRivetfallAudioProcessorEditor&, int) {});
+        return;
     }
 
-    auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, this);
+    manualLaunches.push_back ({ std::move (*launch), anchor });
+
+    // One that could not start anything says so at once; the others at a later tick.
+    watchManualLaunches();
+}
+
+void QNRivetfallAudioProcessorEditor::watchManualLaunches()
+{
+    // Collected first, so the list is walked before anything is shown.
+    std::vector<juce::String> failed;
+    for (auto it = manualLaunches.begin(); it != manualLaunches.end();)
+    {
+        const auto outcome = it->launch.poll();
+        if (outcome == BrowserLaunch::Outcome::running)
+        {
+            ++it;
+            continue;
+        }
+
+        if (outcome == BrowserLaunch::Outcome::failed)
+            failed.push_back (it->anchor);
+        it = manualLaunches.erase (it);
+    }
+
+    for (const auto& anchor : failed)
+        showManualNotOpened (anchor);
+}
+
+void QNRivetfallAudioProcessorEditor::showManualNotOpened (const juce::String& anchor)
+{
+    // The page's full path, so the user can open it another way; "Help" names its section.
+    auto alert = std::make_unique<juce::AlertWindow> (
+        "Manual Not Opened",
+        "No web browser could be started to show the manual. Open this file in a browser yourself: " +
+            ManualPage::findFor (manualOpener.pluginBinary).getFullPathName() +
+            (anchor.isNotEmpty() ? " (section \"Troubleshooting\")." : "."),
+        juce::MessageBoxIconType::WarningIcon, this);
     alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     showPresetAlert (std::move (alert), [] (QNRivetfallAudioProcessorEditor&, int) {});
 }

@@ -12,12 +12,22 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
+
+// Outcomes read as their names in a failure's message.
+void PrintTo (BrowserLaunch::Outcome outcome, std::ostream* stream)
+{
+    *stream << (outcome == BrowserLaunch::Outcome::running  ? "running"
+                : outcome == BrowserLaunch::Outcome::opened ? "opened"
+                                                            : "failed");
+}
 
 namespace
 {
@@ -136,31 +146,34 @@ TEST_F (ManualFolders, TheOpenerShowsTheFoundPageAtItsAnchor)
     const auto page = makeFile ("E.vst3/Contents/Resources/Rivetfall-Manual.html");
 
     std::vector<juce::String> shown;
+    auto outcome = BrowserLaunch::Outcome::opened;
     ManualOpener opener;
     opener.pluginBinary = root.getChildFile ("E.vst3/Contents/x86_64-linux/E.so");
     opener.launch = [&] (const juce::URL& url)
     {
         shown.push_back (url.toString (true));
-        return true;
+        return BrowserLaunch::finished (outcome);
     };
 
-    EXPECT_EQ (opener.open(), ManualOpener::Result::opened);
-    EXPECT_EQ (opener.open ("troubleshooting"), ManualOpener::Result::opened);
+    for (const auto* anchor : { "", "troubleshooting" })
+    {
+        auto launch = opener.open (anchor);
+        ASSERT_TRUE (launch.has_value());
+        EXPECT_EQ (launch->poll(), BrowserLaunch::Outcome::opened);
+    }
     const auto address = "file://" + page.getFullPathName();
     EXPECT_EQ (shown, (std::vector<juce::String> { address, address + "#troubleshooting" }));
 
-    // A launch that starts nothing.
-    opener.launch = [&] (const juce::URL& url)
-    {
-        shown.push_back (url.toString (true));
-        return false;
-    };
-    EXPECT_EQ (opener.open(), ManualOpener::Result::noBrowser);
+    // A launch that starts nothing: its outcome is the opener's.
+    outcome = BrowserLaunch::Outcome::failed;
+    auto launch = opener.open();
+    ASSERT_TRUE (launch.has_value());
+    EXPECT_EQ (launch->poll(), BrowserLaunch::Outcome::failed);
     EXPECT_EQ (shown.size(), 3u);
 
     // Without the page nothing is launched.
     page.deleteFile();
-    EXPECT_EQ (opener.open(), ManualOpener::Result::pageMissing);
+    EXPECT_FALSE (opener.open().has_value());
     EXPECT_EQ (shown.size(), 3u);
 }
 
@@ -183,7 +196,7 @@ namespace
 {
 // Programs standing in for browsers, in a folder that PATH names while a test runs; the working
 // directory is that folder too, so a search that looked there would find them.
-class BrowserLaunch : public ::testing::Test
+class BrowserStart : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -229,6 +242,14 @@ bool waitFor (const std::function<bool()>& condition)
     return true;
 }
 
+// The launch's outcome once its programs have ended (still running after 10 s: running).
+BrowserLaunch::Outcome outcomeOf (BrowserLaunch& launch)
+{
+    auto outcome = launch.poll();
+    waitFor ([&] { return (outcome = launch.poll()) != BrowserLaunch::Outcome::running; });
+    return outcome;
+}
+
 // A process's fields from /proc/<pid>/stat after its name: state, parent, group, session.
 struct ProcessIds
 {
@@ -261,41 +282,64 @@ std::string statusField (int pid, const std::string& name)
 } // namespace
 
 // A name is looked for in PATH's absolute folders, a path must be absolute, and only an
-// executable regular file is taken. When none is found nothing starts; when none of those found
-// can be started (the kernel refuses a file that is neither a program nor a script) the launch
-// says so; otherwise the first that starts gets the address.
-TEST_F (BrowserLaunch, ProgramsAreLookedForAndAFailureToStartIsReported)
+// executable regular file is taken. The programs found are tried in turn, each given the
+// address, until one exits with status 0; one that fails (as xdg-open does when it finds no
+// browser) passes the turn to the next. The launch fails when none is found, or when every one
+// found failed or could not be started. Each stand-in notes its name and the address it got.
+TEST_F (BrowserStart, ProgramsAreTriedInTurnUntilOneSucceeds)
 {
     const auto shown = scratch.getChildFile ("shown.txt");
-    writeProgram ("stand-in", "#!/bin/sh\necho \"$1\" >> " + quoted (shown) + "\n");
-    writeProgram ("not-executable", "#!/bin/sh\necho \"$1\" >> " + quoted (shown) + "\n", false);
+    const auto notingAndExiting = [&] (int status)
+    { return "#!/bin/sh\necho \"${0##*/} $1\" >> " + quoted (shown) + "\nexit " + juce::String (status) + "\n"; };
+    writeProgram ("stand-in", notingAndExiting (0));
+    writeProgram ("finds-no-browser", notingAndExiting (3));
+    writeProgram ("fails-too", notingAndExiting (1));
+    writeProgram ("killed", "#!/bin/sh\necho \"${0##*/} $1\" >> " + quoted (shown) + "\nkill -KILL $$\n");
+    writeProgram ("not-executable", notingAndExiting (0), false);
     writeProgram ("not-a-program", "neither a program nor a script\n");
     ASSERT_TRUE (bin.getChildFile ("a-folder").createDirectory());
 
+    using Outcome = BrowserLaunch::Outcome;
     struct Case
     {
         const char* what;
         juce::String path;
         juce::StringArray browsers;
-        bool starts;
+        Outcome outcome;
+        juce::StringArray ran; // the stand-ins that ran, in order
     };
 
     const auto binPath = bin.getFullPathName();
     const auto emptyPath = empty.getFullPathName();
     const Case cases[] {
-        { "none on the path", binPath, { "rivetfall-no-such-browser" }, false },
-        { "no programs", binPath, {}, false },
-        { "not executable", binPath, { "not-executable" }, false },
-        { "a folder", binPath, { "a-folder" }, false },
-        { "a file that cannot be started", binPath, { "not-a-program" }, false },
-        { "a relative path", binPath, { "./stand-in", "../bin/stand-in" }, false },
-        { "relative folders on the path", ":.:../bin:" + emptyPath, { "stand-in" }, false },
-        { "the first that starts",
+        { "none on the path", binPath, { "rivetfall-no-such-browser" }, Outcome::failed, {} },
+        { "no programs", binPath, {}, Outcome::failed, {} },
+        { "not executable", binPath, { "not-executable" }, Outcome::failed, {} },
+        { "a folder", binPath, { "a-folder" }, Outcome::failed, {} },
+        { "a file that is not a program", binPath, { "not-a-program" }, Outcome::failed, {} },
+        { "a relative path", binPath, { "./stand-in", "../bin/stand-in" }, Outcome::failed, {} },
+        { "relative folders on the path", ":.:../bin:" + emptyPath, { "stand-in" }, Outcome::failed, {} },
+        { "the first found",
           emptyPath + ":" + binPath,
           { scratch.getChildFile ("missing").getFullPathName(), "rivetfall-no-such-browser", "not-executable",
-            "a-folder", "not-a-program", "stand-in" },
-          true },
-        { "an absolute path", emptyPath, { bin.getChildFile ("stand-in").getFullPathName() }, true },
+            "a-folder", "stand-in" },
+          Outcome::opened,
+          { "stand-in" } },
+        { "an absolute path",
+          emptyPath,
+          { bin.getChildFile ("stand-in").getFullPathName() },
+          Outcome::opened,
+          { "stand-in" } },
+        { "a failing program passes the turn",
+          binPath,
+          { "finds-no-browser", "not-a-program", "killed", "stand-in", "fails-too" },
+          Outcome::opened,
+          { "finds-no-browser", "killed", "stand-in" } },
+        { "every program fails after starting",
+          binPath,
+          { "finds-no-browser", "fails-too", "killed" },
+          Outcome::failed,
+          { "finds-no-browser", "fails-too", "killed" } },
     };
 
     const auto address = ManualPage::addressOf (scratch.getChildFile ("Rivetfall-Manual.html"), "troubleshooting");
@@ -304,27 +348,26 @@ TEST_F (BrowserLaunch, ProgramsAreLookedForAndAFailureToStartIsReported)
         SCOPED_TRACE (c.what);
         const testsupport::ScopedEnvironmentVariable path ("PATH", c.path.toStdString());
 
-        EXPECT_EQ (openInBrowser (address, c.browsers), c.starts);
-        if (c.starts)
-        {
-            EXPECT_TRUE (waitFor ([&] { return shown.loadFileAsString().endsWith ("\n"); }));
-            EXPECT_EQ (shown.loadFileAsString(), address.toString (true) + "\n");
-            shown.deleteFile();
-        }
-    }
+        auto launch = openInBrowser (address, c.browsers);
+        EXPECT_EQ (outcomeOf (launch), c.outcome);
 
-    EXPECT_FALSE (shown.exists());
+        juce::StringArray expected;
+        for (const auto& program : c.ran)
+            expected.add (program + " " + address.toString (true));
+        EXPECT_EQ (juce::StringArray::fromLines (shown.loadFileAsString().trimEnd()), expected);
+        shown.deleteFile();
+    }
 }
 
 // The browser starts as a program started afresh would, whatever the host has set up: only
 // standard input, output and error (on /dev/null), no signal ignored or blocked, in a session of
 // its own and not the host's child. Here the host holds descriptors open without close-on-exec
-// (a file, a socket pair, a copy on a high number) and ignores SIGINT and SIGQUIT, as a
-// background job does, and the launching thread blocks two signals. The stand-in records its
+// (a file, a socket pair, a copy on a high number), ignores SIGINT and SIGQUIT, as a background
+// job does, and SIGPIPE, as many hosts do, and the launching thread blocks two signals. The stand-in records its
 // process ID once it has started (by renaming the finished record, so no descriptor of its own is
 // open then) and sleeps for the test to look at it. It is a Perl script, which leaves the signal
 // mask as it found it (a shell clears it when it starts); Perl's own ignoring of SIGFPE is undone.
-TEST_F (BrowserLaunch, TheBrowserGetsNoneOfTheHostsDescriptorsOrSignalSettings)
+TEST_F (BrowserStart, TheBrowserGetsNoneOfTheHostsDescriptorsOrSignalSettings)
 {
     const auto started = scratch.getChildFile ("started.txt");
     const auto written = scratch.getChildFile ("started.part");
@@ -343,10 +386,10 @@ TEST_F (BrowserLaunch, TheBrowserGetsNoneOfTheHostsDescriptorsOrSignalSettings)
 
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
-    struct sigaction previousInterrupt = {};
-    struct sigaction previousQuit = {};
-    sigaction (SIGINT, &ignore, &previousInterrupt);
-    sigaction (SIGQUIT, &ignore, &previousQuit);
+    const int ignoredSignals[] { SIGINT, SIGQUIT, SIGPIPE };
+    struct sigaction previousActions[std::size (ignoredSignals)] = {};
+    for (size_t i = 0; i < std::size (ignoredSignals); ++i)
+        sigaction (ignoredSignals[i], &ignore, &previousActions[i]);
     sigset_t blocked;
     sigset_t previousMask;
     sigemptyset (&blocked);
@@ -354,15 +397,15 @@ TEST_F (BrowserLaunch, TheBrowserGetsNoneOfTheHostsDescriptorsOrSignalSettings)
     sigaddset (&blocked, SIGALRM);
     pthread_sigmask (SIG_BLOCK, &blocked, &previousMask);
 
-    const auto launched = openInBrowser (address, { "stand-in" });
+    auto launch = openInBrowser (address, { "stand-in" });
 
     pthread_sigmask (SIG_SETMASK, &previousMask, nullptr);
-    sigaction (SIGINT, &previousInterrupt, nullptr);
-    sigaction (SIGQUIT, &previousQuit, nullptr);
+    for (size_t i = 0; i < std::size (ignoredSignals); ++i)
+        sigaction (ignoredSignals[i], &previousActions[i], nullptr);
     for (const auto descriptor : { file, sockets[0], sockets[1], highCopy })
         ::close (descriptor);
 
-    ASSERT_TRUE (launched);
+    ASSERT_NE (launch.poll(), BrowserLaunch::Outcome::failed);
     ASSERT_TRUE (waitFor ([&] { return started.existsAsFile(); }));
     const auto pid = started.loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getIntValue();
     ASSERT_GT (pid, 1);

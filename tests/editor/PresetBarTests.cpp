@@ -527,7 +527,7 @@ TEST_F (PresetBar, TheBurgerMenuHoldsItsItemsAndEachLeadsToItsAction)
     opener.launch = [&] (const juce::URL& url)
     {
         launched.push_back (url.toString (true));
-        return true;
+        return BrowserLaunch::finished (BrowserLaunch::Outcome::opened);
     };
 
     const auto page = juce::File (RIVETFALL_VST3_BUNDLE).getChildFile ("Contents/Resources/Rivetfall-Manual.html");
@@ -535,6 +535,8 @@ TEST_F (PresetBar, TheBurgerMenuHoldsItsItemsAndEachLeadsToItsAction)
     editor().handleMenuResult (Editor::manualItem);
     editor().handleMenuResult (Editor::helpItem);
     EXPECT_EQ (launched, (std::vector<juce::String> { address, address + "#troubleshooting" }));
+    EXPECT_FALSE (editor().isManualLaunchUnderWay());
+    EXPECT_EQ (editor().getPresetAlert(), nullptr);
 }
 
 // Without the page (here the test program stands where the plug-in binary would), "Manual" and
@@ -549,7 +551,7 @@ TEST_F (PresetBar, WithoutTheManualNothingOpens)
     opener.launch = [&] (const juce::URL&)
     {
         ++launches;
-        return true;
+        return BrowserLaunch::finished (BrowserLaunch::Outcome::opened);
     };
     for (const auto item : { Editor::manualItem, Editor::helpItem })
     {
@@ -568,13 +570,33 @@ TEST_F (PresetBar, WithoutTheManualNothingOpens)
     EXPECT_TRUE (pumpUntil ([&] { return editor().getPresetAlert() == nullptr; }));
 }
 
-// When no browser can be started (none of the programs is on PATH) "Manual" and "Help" say so
-// and name the page's file, for the user to open it another way.
-TEST_F (PresetBar, WithoutABrowserTheEditorSaysWhereTheManualIs)
+// When no browser could show the page, "Manual" and "Help" say so and name the page's file, for
+// the user to open it another way: when none of the programs is on PATH, and when every one
+// found fails after starting, as xdg-open does when it finds no browser. Those fail in their own
+// time (here xdg-open waits for the test's word), and the message thread never waits for them:
+// the message comes at a later tick. A failing program passes the turn to the next, and when
+// that one opens the page no message comes at all. The stand-ins note their names.
+TEST_F (PresetBar, WhenNoBrowserShowsTheManualTheEditorSaysWhereItIs)
 {
-    const auto emptyFolder = folder.getChildFile ("no-programs");
-    ASSERT_TRUE (emptyFolder.createDirectory());
-    const testsupport::ScopedEnvironmentVariable path ("PATH", emptyFolder.getFullPathName().toStdString());
+    const auto scratch = testsupport::makeTemporaryFolder ("rivetfall-browsers-");
+    const auto go = scratch.getChildFile ("go");
+    const auto ran = scratch.getChildFile ("ran.txt");
+    const auto standIn = [&] (const juce::String& folderName, const juce::String& program, int status)
+    {
+        const auto file = scratch.getChildFile (folderName).getChildFile (program);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText ("#!/bin/sh\nwhile [ ! -e '" + go.getFullPathName() +
+                                               "' ]; do sleep 0.02; done\necho " + program + " >> '" +
+                                               ran.getFullPathName() + "'\nexit " + juce::String (status) + "\n",
+                                           false, false, "\n"));
+        ASSERT_TRUE (file.setExecutePermission (true));
+    };
+    ASSERT_TRUE (scratch.getChildFile ("none").createDirectory());
+    standIn ("finds-no-browser", "xdg-open", 3);
+    standIn ("all-fail", "xdg-open", 3);
+    standIn ("all-fail", "firefox", 1);
+    standIn ("then-a-browser", "xdg-open", 3);
+    standIn ("then-a-browser", "firefox", 0);
 
     auto& opener = editor().getManualOpener();
     opener.pluginBinary = juce::File (RIVETFALL_VST3_BINARY);
@@ -585,32 +607,71 @@ TEST_F (PresetBar, WithoutABrowserTheEditorSaysWhereTheManualIs)
     for (const auto& browser : opener.browsers)
         if (! browser.contains ("/"))
             names.add (browser);
-    ASSERT_TRUE (names.contains ("xdg-open"));
+    ASSERT_TRUE (names.contains ("xdg-open") && names.contains ("firefox"));
     opener.browsers = names;
 
+    struct Case
+    {
+        const char* folder; // PATH
+        const char* ran;    // the stand-ins that ran, in order
+        bool saysSo;
+    };
+    const Case cases[] {
+        { "none", "", true },
+        { "finds-no-browser", "xdg-open", true },
+        { "all-fail", "xdg-open firefox", true },
+        { "then-a-browser", "xdg-open firefox", false },
+    };
+
     const auto page = juce::File (RIVETFALL_VST3_BUNDLE).getChildFile ("Contents/Resources/Rivetfall-Manual.html");
-    const std::pair<int, const char*> cases[] {
+    const std::pair<int, const char*> items[] {
         { Editor::manualItem, "." },
         { Editor::helpItem, " (section \"Troubleshooting\")." },
     };
-    for (const auto& [item, ending] : cases)
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (item);
-        EXPECT_EQ (opener.open(), ManualOpener::Result::noBrowser);
+        for (const auto& [item, ending] : items)
+        {
+            SCOPED_TRACE (juce::String (c.folder) + " " + juce::String (item));
+            const testsupport::ScopedEnvironmentVariable path (
+                "PATH", scratch.getChildFile (c.folder).getFullPathName().toStdString());
+            go.deleteFile();
+            ran.deleteFile();
 
-        editor().handleMenuResult (item);
-        auto* alert = editor().getPresetAlert();
-        ASSERT_NE (alert, nullptr);
-        EXPECT_TRUE (alert->isVisible());
-        EXPECT_EQ (alert->getName(), "Manual Not Opened");
-        EXPECT_TRUE (alert->getDescription().endsWith (
-            "No web browser could be started to show the manual. Open this file in a browser yourself: " +
-            page.getFullPathName() + ending))
-            << alert->getDescription();
+            editor().handleMenuResult (item);
+            if (juce::String (c.folder) != "none")
+            {
+                // Nothing is known until the programs have ended.
+                pumpMessages (3 * Editor::timerPeriodMs);
+                EXPECT_EQ (editor().getPresetAlert(), nullptr);
+                EXPECT_TRUE (editor().isManualLaunchUnderWay());
+                ASSERT_TRUE (go.create());
+            }
 
-        buttonNamed (*alert, "OK").triggerClick();
-        EXPECT_TRUE (pumpUntil ([&] { return editor().getPresetAlert() == nullptr; }));
+            EXPECT_TRUE (pumpUntil ([&] { return ! editor().isManualLaunchUnderWay(); }));
+            EXPECT_EQ (ran.loadFileAsString().trim().replace ("\n", " "), c.ran);
+
+            auto* alert = editor().getPresetAlert();
+            if (! c.saysSo)
+            {
+                pumpMessages (3 * Editor::timerPeriodMs);
+                EXPECT_EQ (editor().getPresetAlert(), nullptr);
+                continue;
+            }
+
+            ASSERT_NE (alert, nullptr);
+            EXPECT_TRUE (alert->isVisible());
+            EXPECT_EQ (alert->getName(), "Manual Not Opened");
+            // The framework's description is the title, then the message.
+            EXPECT_EQ (alert->getDescription(), "Manual Not Opened. No web browser could be started to show the "
+                                                "manual. Open this file in a browser yourself: " +
+                                                    page.getFullPathName() + ending);
+
+            buttonNamed (*alert, "OK").triggerClick();
+            EXPECT_TRUE (pumpUntil ([&] { return editor().getPresetAlert() == nullptr; }));
+        }
     }
+    scratch.deleteRecursively();
 }
 
 // The children of this process that have ended but were never waited for, as "pid name". The
