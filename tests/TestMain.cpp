@@ -1,3 +1,5 @@
+#include "support/ScreenUser.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -11,10 +13,9 @@ namespace
 // server already knows them, then writes and reads window properties under them without checking
 // that it found them. Every desktop's window manager makes them; a bare virtual display has none
 // until some client does. An application made with the framework ignores the X errors that
-// follow, but this program is none, so Xlib's default handler would end it with BadAtom at the
-// first window put on the desktop (a file dialog, a menu, an alert). Here a connection of the
-// tests' own makes the atoms before the framework connects, and stays open: the server forgets
-// its atoms once its last client has left.
+// follow, as this program does too (below), but the windows would still go without their
+// properties. Here a connection of the tests' own makes the atoms before the framework connects,
+// and stays open: the server forgets its atoms once its last client has left.
 void createWindowManagerAtoms()
 {
 #if JUCE_LINUX
@@ -50,6 +51,9 @@ void createWindowManagerAtoms()
 int main (int argc, char** argv)
 {
     createWindowManagerAtoms();
+    // Many test programs share one display: one may ask about a window another has just closed.
+    // (After the line above, whose first call into Xlib must be XInitThreads.)
+    testsupport::tolerateXErrors();
 
     // The parameter state and the hosting code expect a message manager on this thread.
     juce::ScopedJuceInitialiser_GUI juce;

@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdio>
+
 namespace testsupport
 {
 namespace
@@ -68,6 +70,30 @@ double ScreenUser::meanBrightness (juce::Rectangle<int> screenArea)
 
     XDestroyImage (image);
     return sum / (screenArea.getWidth() * screenArea.getHeight());
+}
+
+namespace
+{
+std::atomic<int> toleratedErrors { 0 };
+
+int noteXError (::Display*, XErrorEvent* event)
+{
+    ++toleratedErrors;
+    // Only what the event holds: a handler may not talk to the server.
+    std::fprintf (stderr, "X error %d (request %d.%d, resource 0x%lx) noted and tolerated\n", (int) event->error_code,
+                  (int) event->request_code, (int) event->minor_code, (unsigned long) event->resourceid);
+    return 0;
+}
+} // namespace
+
+void tolerateXErrors()
+{
+    XSetErrorHandler (noteXError);
+}
+
+int toleratedXErrors() noexcept
+{
+    return toleratedErrors.load();
 }
 
 std::atomic<int> XErrorCounter::errors { 0 };

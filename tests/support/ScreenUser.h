@@ -30,8 +30,15 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScreenUser)
 };
 
-// While alive, an X error no longer ends the process (the default when nothing else handles
-// them, as in a program that is not a framework application) but is counted. Errors for a
+// Makes an X error a note on standard error, counted, instead of the end of the process: Xlib's
+// default when nothing else handles them, as in a program that is not a framework application.
+// A host does the same. On a display shared with other programs an error about their resources
+// is a matter of timing (a window listed by the framework is gone by the time it asks about it),
+// not a fault of this one. The test program installs it before anything opens the display.
+void tolerateXErrors();
+int toleratedXErrors() noexcept;
+
+// While alive, X errors are counted here instead (then tolerated again). Errors for a
 // missing atom are expected on a display without a window manager and not counted: the
 // framework looks the window manager's atoms up without creating them, and uses them all the
 // same.
