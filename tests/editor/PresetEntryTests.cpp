@@ -320,3 +320,59 @@ TEST (PresetEntryState, TravelsWithTheStateOnly)
         EXPECT_EQ (restoring.apvts.getRawParameterValue ("mix")->load(), 40.0f);
     }
 }
+
+namespace
+{
+// A state block as a host hands it over: the magic number, the text's length, the text and a
+// closing zero byte.
+juce::MemoryBlock stateBlock (const juce::String& text, juce::uint32 magic = 0x21324356)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt ((int) magic);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+} // namespace
+
+// A state that the restore refuses leaves the entry as it leaves the sound, though it names
+// another preset.
+TEST (PresetEntryState, ARefusedStateLeavesTheEntry)
+{
+    const juce::String declaration { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" };
+    const juce::String named { " presetName=\"Drop\" presetIndex=\"0\"><PARAM id=\"mix\" value=\"40\"/>" };
+    const auto valid = stateBlock (declaration + "<PARAMETERS" + named + "</PARAMETERS>");
+
+    const std::pair<const char*, juce::MemoryBlock> refused[] {
+        { "another root", stateBlock (declaration + "<PRESET" + named + "</PRESET>") },
+        { "unfinished XML", stateBlock (declaration + "<PARAMETERS" + named) },
+        { "text that is not XML", stateBlock ("presetName=\"Drop\" presetIndex=\"0\"") },
+        { "another magic", stateBlock (declaration + "<PARAMETERS" + named + "</PARAMETERS>", 0x21324357) },
+        { "8 bytes", juce::MemoryBlock (valid.getData(), 8) },
+    };
+
+    const PresetSelection::Entry before { "Factory Preset 2", 1 };
+    for (const auto& [what, block] : refused)
+    {
+        SCOPED_TRACE (what);
+        QNRivetfallAudioProcessor restoring;
+        restoring.getPresetSelection().set (before);
+        testsupport::setParameter (restoring.apvts, "mix", 60.0f);
+
+        restoring.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (restoring.getPresetSelection().get(), before);
+        EXPECT_EQ (restoring.apvts.getRawParameterValue ("mix")->load(), 60.0f);
+    }
+
+    // Whole, the same state is taken, and with it the entry it carries (a factory index is kept
+    // beside any name).
+    QNRivetfallAudioProcessor restoring;
+    restoring.getPresetSelection().set (before);
+    restoring.setStateInformation (valid.getData(), (int) valid.getSize());
+    const PresetSelection::Entry carried { "Drop", 0 };
+    EXPECT_EQ (restoring.getPresetSelection().get(), carried);
+    EXPECT_EQ (restoring.apvts.getRawParameterValue ("mix")->load(), 40.0f);
+}
