@@ -382,3 +382,25 @@ TEST (ExactValues, StatesRestoreEveryLogarithmicValueExactly)
     EXPECT_EQ (fromText.apvts.getRawParameterValue ("lopassFreq")->load(), 140.4953308105469f);
     EXPECT_EQ (fromText.apvts.getRawParameterValue ("lopassFreqRange")->load(), 137.1319885253906f);
 }
+
+// An ID listed twice takes its first value, and exactly. The framework's own pass over the entries
+// leaves the parameter at the last one's value, and the first value here is one that the plain
+// encoding misses: the move onto the exact value after the restore has to take the first entry.
+TEST (ExactValues, AParameterListedTwiceInAStateTakesItsFirstValueExactly)
+{
+    constexpr auto first = 140.4953308105469f;
+    {
+        QNRivetfallAudioProcessor probe;
+        auto& parameter = *probe.apvts.getParameter ("lopassFreq");
+        parameter.setValue (parameter.convertTo0to1 (first));
+        ASSERT_NE (heldValue (parameter), first);
+    }
+
+    QNRivetfallAudioProcessor processor;
+    const auto block = wrapState (stateXml ("PARAMETERS", "<PARAM id=\"lopassFreq\" value=\"140.4953308105469\"/>"
+                                                          "<PARAM id=\"lopassFreq\" value=\"1000\"/>"));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    const auto taken = processor.apvts.getRawParameterValue ("lopassFreq")->load();
+    EXPECT_EQ (taken, first) << juce::String (taken, 13);
+    EXPECT_EQ (heldValue (*processor.apvts.getParameter ("lopassFreq")), first);
+}

@@ -55,11 +55,6 @@ std::optional<juce::MemoryBlock> readPresetBytes (const juce::File& file)
 
 PresetManager::PresetManager (QNRivetfallAudioProcessor& p) : processor (p) {}
 
-void PresetManager::setCurrentPresetName (const juce::String& name)
-{
-    selection().set ({ name, getCurrentPresetIndex() });
-}
-
 void PresetManager::loadDefault()
 {
     setEveryParameterToItsDefault();

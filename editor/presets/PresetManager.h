@@ -31,7 +31,6 @@ public:
 
     juce::StringArray getFactoryPresetNames() const { return PresetSelection::factoryPresetNames(); }
     juce::String getCurrentPresetName() const { return selection().get().name; }
-    void setCurrentPresetName (const juce::String& name);
     int getCurrentPresetIndex() const { return selection().get().factoryIndex; }
 
     // Every parameter to its default, as resetToDefaults does; the name becomes "Default" and

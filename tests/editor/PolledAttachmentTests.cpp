@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -172,4 +174,33 @@ TEST (PolledAttachments, AReportOvertakenByAnotherThreadsChangeShowsTheParameter
         buttonAttachment.pollParameter();
         boxAttachment.pollParameter();
     }
+}
+
+// A change from another thread can land while a poll is giving the control the parameter's
+// value (after the value was read, before the control is done with it): the next poll shows the
+// newer value. Here it lands from inside the slider's own change callback. (A change on the
+// message thread cannot be overtaken this way: it tells the listeners under the parameter's
+// listener lock, so another thread's report waits until the control has its value.)
+TEST (PolledAttachments, AChangeLandingWhileAPollSetsTheControlShowsAtTheNextPoll)
+{
+    QNRivetfallAudioProcessor processor;
+    auto& mix = *processor.apvts.getParameter ("mix"); // 0 to 100 %
+    juce::Slider slider;
+    PolledSliderAttachment attachment (mix, slider);
+
+    std::optional<float> landing;
+    slider.onValueChange = [&]
+    {
+        if (const auto value = std::exchange (landing, std::nullopt))
+            setFromAnotherThread (mix, *value);
+    };
+
+    setFromAnotherThread (mix, 20.0f);
+    landing = 70.0f;
+    attachment.pollParameter();
+    ASSERT_FALSE (landing.has_value());
+    ASSERT_EQ (slider.getValue(), 20.0); // given before the change landed
+
+    attachment.pollParameter();
+    EXPECT_EQ (slider.getValue(), 70.0);
 }

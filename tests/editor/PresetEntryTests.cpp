@@ -10,6 +10,12 @@
 
 #include <functional>
 
+// Failures name the entry rather than its bytes.
+static void PrintTo (const PresetSelection::Entry& entry, std::ostream* out)
+{
+    *out << "{ \"" << entry.name << "\", " << entry.factoryIndex << " }";
+}
+
 namespace
 {
 using Editor = QNRivetfallAudioProcessorEditor;
@@ -225,6 +231,32 @@ TEST_F (PresetEntry, AGeneratedSoundIsNotNamedAsThePresetItReplaced)
     EXPECT_EQ (valuesOf (processor()), factoryValues (0));
 }
 
+// A session whose index names no factory preset (3 is one past the last three) keeps no index:
+// the box shows the name, and the arrows go on from it as from a loaded file.
+TEST_F (PresetEntry, ASessionWhoseIndexNamesNoFactoryPresetStepsOnAsFromALoadedFile)
+{
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML ("<PARAMETERS presetName=\"Factory Preset 3\" presetIndex=\"3\">"
+                         "<PARAM id=\"mix\" value=\"40\"/></PARAMETERS>"),
+        state);
+
+    for (const auto* arrow : { "previousPresetButton", "nextPresetButton" })
+    {
+        SCOPED_TRACE (arrow);
+        const auto isLeft = juce::String (arrow) == "previousPresetButton";
+
+        open = std::make_unique<OpenEditor>();
+        processor().setStateInformation (state.getData(), (int) state.getSize());
+        open->tick();
+        ASSERT_EQ (boxOf (editor()).getText(), "Factory Preset 3");
+
+        click (editor(), arrow);
+        EXPECT_EQ (boxOf (editor()).getText(), juce::String (isLeft ? "Default" : "Factory Preset 1"));
+        EXPECT_EQ (valuesOf (processor()), isLeft ? defaultValues() : factoryValues (0));
+    }
+}
+
 // The entry travels as two attributes of the state's root and never enters the parameter state
 // (so no preset file holds it); a state without them (an earlier build's) names "Default".
 TEST (PresetEntryState, TravelsWithTheStateOnly)
@@ -263,10 +295,11 @@ TEST (PresetEntryState, TravelsWithTheStateOnly)
         EXPECT_EQ (restoring.apvts.copyState().createXml()->getNumAttributes(), 0);
     }
 
-    // Malformed or missing attributes: the name as written, no factory index; no name at all is
-    // "Default".
+    // Malformed or missing attributes, or an index that names no factory preset (3 is one past
+    // the last): the name as written, no factory index; no name at all is "Default".
     const std::pair<const char*, PresetSelection::Entry> written[] {
         { "presetName=\"Factory Preset 1\" presetIndex=\"7\"", { "Factory Preset 1", -1 } },
+        { "presetName=\"Factory Preset 3\" presetIndex=\"3\"", { "Factory Preset 3", -1 } },
         { "presetName=\"Factory Preset 1\" presetIndex=\"one\"", { "Factory Preset 1", -1 } },
         { "presetName=\"Factory Preset 1\"", { "Factory Preset 1", -1 } },
         { "presetIndex=\"0\"", { "Default", -1 } },
@@ -286,4 +319,60 @@ TEST (PresetEntryState, TravelsWithTheStateOnly)
         EXPECT_EQ (restoring.getPresetSelection().get(), restored);
         EXPECT_EQ (restoring.apvts.getRawParameterValue ("mix")->load(), 40.0f);
     }
+}
+
+namespace
+{
+// A state block as a host hands it over: the magic number, the text's length, the text and a
+// closing zero byte.
+juce::MemoryBlock stateBlock (const juce::String& text, juce::uint32 magic = 0x21324356)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt ((int) magic);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+} // namespace
+
+// A state that the restore refuses leaves the entry as it leaves the sound, though it names
+// another preset.
+TEST (PresetEntryState, ARefusedStateLeavesTheEntry)
+{
+    const juce::String declaration { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" };
+    const juce::String named { " presetName=\"Drop\" presetIndex=\"0\"><PARAM id=\"mix\" value=\"40\"/>" };
+    const auto valid = stateBlock (declaration + "<PARAMETERS" + named + "</PARAMETERS>");
+
+    const std::pair<const char*, juce::MemoryBlock> refused[] {
+        { "another root", stateBlock (declaration + "<PRESET" + named + "</PRESET>") },
+        { "unfinished XML", stateBlock (declaration + "<PARAMETERS" + named) },
+        { "text that is not XML", stateBlock ("presetName=\"Drop\" presetIndex=\"0\"") },
+        { "another magic", stateBlock (declaration + "<PARAMETERS" + named + "</PARAMETERS>", 0x21324357) },
+        { "8 bytes", juce::MemoryBlock (valid.getData(), 8) },
+    };
+
+    const PresetSelection::Entry before { "Factory Preset 2", 1 };
+    for (const auto& [what, block] : refused)
+    {
+        SCOPED_TRACE (what);
+        QNRivetfallAudioProcessor restoring;
+        restoring.getPresetSelection().set (before);
+        testsupport::setParameter (restoring.apvts, "mix", 60.0f);
+
+        restoring.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (restoring.getPresetSelection().get(), before);
+        EXPECT_EQ (restoring.apvts.getRawParameterValue ("mix")->load(), 60.0f);
+    }
+
+    // Whole, the same state is taken, and with it the entry it carries (a factory index is kept
+    // beside any name).
+    QNRivetfallAudioProcessor restoring;
+    restoring.getPresetSelection().set (before);
+    restoring.setStateInformation (valid.getData(), (int) valid.getSize());
+    const PresetSelection::Entry carried { "Drop", 0 };
+    EXPECT_EQ (restoring.getPresetSelection().get(), carried);
+    EXPECT_EQ (restoring.apvts.getRawParameterValue ("mix")->load(), 40.0f);
 }

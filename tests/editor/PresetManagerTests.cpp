@@ -448,6 +448,26 @@ TEST_F (Presets, LoadedValuesAreClampedAndNonFiniteOnesRefused)
     EXPECT_EQ (presets.getCurrentPresetName(), "Odd");
 }
 
+// A preset file that lists an ID twice takes its first value, as a restored state does, and
+// exactly: the plain encoding of the logarithmic range misses this one.
+TEST_F (Presets, AParameterListedTwiceTakesItsFirstValueExactly)
+{
+    constexpr auto first = 140.4953308105469f;
+    {
+        QNRivetfallAudioProcessor probe;
+        auto& parameter = *probe.apvts.getParameter ("lopassFreq");
+        parameter.setValue (parameter.convertTo0to1 (first));
+        ASSERT_NE (testsupport::heldValue (parameter), first);
+    }
+
+    writeText ("Twice.rf2p", presetText ("<PARAM id=\"lopassFreq\" value=\"140.4953308105469\"/>"
+                                         "<PARAM id=\"lopassFreq\" value=\"1000\"/>"));
+    ASSERT_TRUE (presets.loadPresetFromFile (fileNamed ("Twice.rf2p")));
+    const auto taken = valueOf (processor.apvts, "lopassFreq");
+    EXPECT_EQ (taken, first) << juce::String (taken, 13);
+    EXPECT_EQ (testsupport::heldValue (*processor.apvts.getParameter ("lopassFreq")), first);
+}
+
 TEST_F (Presets, FilesThatAreNotPresetsChangeNothing)
 {
     const auto valid = presetText (telltaleEntries);
