@@ -140,8 +140,11 @@ void dropRepeatedAttributes (juce::XmlElement& element)
 // parameter's entry is reduced to its ID and a value: the number read, limited to the
 // parameter's range (so the framework never reads the text itself: its reader overflows an int
 // on an exponent of many digits), or the parameter's current value when there is no usable
-// number or no entry. Entries for IDs the parameter state does not know are kept as they are, so
-// a state from a newer build survives a round trip here.
+// number or no entry. A parameter listed more than once keeps its first entry only: the
+// framework would take the last entry's value and bind the parameter to that entry, leaving the
+// first in the state unbound, so a later change would be saved beside a stale first entry.
+// Entries for IDs the parameter state does not know are kept as they are, so a state from a
+// newer build survives a round trip here.
 void completeState (juce::XmlElement& savedState, const juce::AudioProcessorValueTreeState& parameters)
 {
     savedState.setTagName (parameters.state.getType().toString());
@@ -151,6 +154,7 @@ void completeState (juce::XmlElement& savedState, const juce::AudioProcessorValu
     // so every preset file saved from it, never holds it.
     PresetSelection::removeFrom (savedState);
     std::set<juce::String> mentioned;
+    std::vector<juce::XmlElement*> repeated;
 
     for (auto* child : savedState.getChildIterator())
     {
@@ -159,7 +163,12 @@ void completeState (juce::XmlElement& savedState, const juce::AudioProcessorValu
         if (parameter == nullptr)
             continue;
 
-        mentioned.insert (id);
+        if (! mentioned.insert (id).second)
+        {
+            repeated.push_back (child);
+            continue;
+        }
+
         const auto& range = parameter->getNormalisableRange();
         const auto value = parseFiniteNumber (child->getStringAttribute ("value"));
         child->setTagName ("PARAM");
@@ -169,6 +178,9 @@ void completeState (juce::XmlElement& savedState, const juce::AudioProcessorValu
         child->setAttribute ("value", value ? juce::jlimit ((double) range.start, (double) range.end, *value)
                                             : static_cast<double> (parameters.getRawParameterValue (id)->load()));
     }
+
+    for (auto* child : repeated)
+        savedState.removeChildElement (child, true);
 
     for (auto* parameter : parameters.processor.getParameters())
     {
@@ -188,14 +200,10 @@ void completeState (juce::XmlElement& savedState, const juce::AudioProcessorValu
 // a parameter is moved again, to the normalised value that holds the entry's value exactly.
 void takeExactValues (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& completeState)
 {
-    // The framework takes the first entry of an ID that is listed twice.
-    std::set<juce::String> taken;
-
     for (const auto* entry : completeState.getChildIterator())
     {
-        const auto id = entry->getStringAttribute ("id");
-        auto* parameter = parameters.getParameter (id);
-        if (parameter == nullptr || ! taken.insert (id).second)
+        auto* parameter = parameters.getParameter (entry->getStringAttribute ("id"));
+        if (parameter == nullptr)
             continue;
 
         const auto wanted = legalValueOf (*parameter, (float) entry->getDoubleAttribute ("value"));

@@ -384,8 +384,11 @@ TEST (ExactValues, StatesRestoreEveryLogarithmicValueExactly)
 }
 
 // An ID listed twice takes its first value, and exactly. The framework's own pass over the entries
-// leaves the parameter at the last one's value, and the first value here is one that the plain
-// encoding misses: the move onto the exact value after the restore has to take the first entry.
+// would leave the parameter at the last one's value, and the first value here is one that the
+// plain encoding misses: the move onto the exact value after the restore has to take the first
+// entry. The parameter state then lists the ID once, so a later change is what the next saved
+// state holds (were the later entry kept, the change would go to it and the next restore would
+// take the stale first one again).
 TEST (ExactValues, AParameterListedTwiceInAStateTakesItsFirstValueExactly)
 {
     constexpr auto first = 140.4953308105469f;
@@ -403,4 +406,19 @@ TEST (ExactValues, AParameterListedTwiceInAStateTakesItsFirstValueExactly)
     const auto taken = processor.apvts.getRawParameterValue ("lopassFreq")->load();
     EXPECT_EQ (taken, first) << juce::String (taken, 13);
     EXPECT_EQ (heldValue (*processor.apvts.getParameter ("lopassFreq")), first);
+
+    int entries = 0;
+    for (const auto& entry : processor.apvts.state)
+        entries += entry.getProperty ("id").toString() == "lopassFreq" ? 1 : 0;
+    EXPECT_EQ (entries, 1);
+
+    // 500 Hz itself is no value the range can hold; the change is whatever float it landed on.
+    ASSERT_TRUE (setParameterInUnits (processor.apvts, "lopassFreq", 500.0f));
+    const auto changed = processor.apvts.getRawParameterValue ("lopassFreq")->load();
+    ASSERT_NEAR (changed, 500.0f, 0.001f);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    QNRivetfallAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (restored.apvts.getRawParameterValue ("lopassFreq")->load(), changed);
 }
