@@ -6,6 +6,7 @@
 namespace
 {
 using testsupport::setParameter;
+using testsupport::wrapState;
 
 std::vector<float> allValues (const QNRivetfallAudioProcessor& processor)
 {
@@ -20,18 +21,6 @@ void moveEveryParameter (QNRivetfallAudioProcessor& processor)
         const auto current = p->getValue();
         p->setValueNotifyingHost (current < 0.5f ? 0.73f : 0.21f);
     }
-}
-
-juce::MemoryBlock wrapState (const juce::String& xmlText, juce::uint32 magic = 0x21324356)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt ((int) magic);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
 }
 
 juce::String stateXml (const juce::String& root, const juce::String& children)

@@ -321,36 +321,19 @@ TEST (PresetEntryState, TravelsWithTheStateOnly)
     }
 }
 
-namespace
-{
-// A state block as a host hands it over: the magic number, the text's length, the text and a
-// closing zero byte.
-juce::MemoryBlock stateBlock (const juce::String& text, juce::uint32 magic = 0x21324356)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt ((int) magic);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
-}
-} // namespace
-
 // A state that the restore refuses leaves the entry as it leaves the sound, though it names
 // another preset.
 TEST (PresetEntryState, ARefusedStateLeavesTheEntry)
 {
     const juce::String declaration { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" };
     const juce::String named { " presetName=\"Drop\" presetIndex=\"0\"><PARAM id=\"mix\" value=\"40\"/>" };
-    const auto valid = stateBlock (declaration + "<PARAMETERS" + named + "</PARAMETERS>");
+    const auto valid = testsupport::wrapState (declaration + "<PARAMETERS" + named + "</PARAMETERS>");
 
     const std::pair<const char*, juce::MemoryBlock> refused[] {
-        { "another root", stateBlock (declaration + "<PRESET" + named + "</PRESET>") },
-        { "unfinished XML", stateBlock (declaration + "<PARAMETERS" + named) },
-        { "text that is not XML", stateBlock ("presetName=\"Drop\" presetIndex=\"0\"") },
-        { "another magic", stateBlock (declaration + "<PARAMETERS" + named + "</PARAMETERS>", 0x21324357) },
+        { "another root", testsupport::wrapState (declaration + "<PRESET" + named + "</PRESET>") },
+        { "unfinished XML", testsupport::wrapState (declaration + "<PARAMETERS" + named) },
+        { "text that is not XML", testsupport::wrapState ("presetName=\"Drop\" presetIndex=\"0\"") },
+        { "another magic", testsupport::wrapState (declaration + "<PARAMETERS" + named + "</PARAMETERS>", 0x21324357) },
         { "8 bytes", juce::MemoryBlock (valid.getData(), 8) },
     };
 

@@ -245,4 +245,15 @@ const std::vector<ParameterValue>& valuesThePlainEncodingMisses()
     }();
     return found;
 }
+juce::MemoryBlock wrapState (const juce::String& xmlText, juce::uint32 magic)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt ((int) magic);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
 } // namespace testsupport

@@ -74,6 +74,10 @@ private:
     std::optional<std::string> previous;
 };
 
+// A state block as a host hands it over: the magic number, the text's length in bytes, the text
+// and a closing zero byte.
+juce::MemoryBlock wrapState (const juce::String& xmlText, juce::uint32 magic = 0x21324356);
+
 // Checks that a saved state holds the parameter state: a "PARAMETERS" root with exactly one
 // "PARAM" child, with a value, for each of the 277 parameter IDs.
 void expectEveryParameterSaved (const juce::XmlElement& state);
