@@ -181,7 +181,7 @@ TEST (PolledAttachments, AReportOvertakenByAnotherThreadsChangeShowsTheParameter
 // newer value. Here it lands from inside the slider's own change callback. (A change on the
 // message thread cannot be overtaken this way: it tells the listeners under the parameter's
 // listener lock, so another thread's report waits until the control has its value.)
-TEST (PolledAttachments, AChangeLandingWhileAPollSetsTheControlShowsAtTheNextPoll)
+TEST (PolledAttachments, AChangeFromAnotherThreadLandingWhileAPollSetsTheControlShowsAtTheNextPoll)
 {
     QNRivetfallAudioProcessor processor;
     auto& mix = *processor.apvts.getParameter ("mix"); // 0 to 100 %
