@@ -5,7 +5,7 @@
 // one, and with a plain fork and exec of the same first program, as a launch that copies the
 // host's page tables does.
 //
-//     build/bench/rivetfall_launch_stall [--held-mb 1024] [--written-mb 8] [--openings 11]
+//     build/bench/rivetfall_launch_stall [--held-mb 1024] [--written-mb 8] [--openings 11] [--fork 0]
 //
 // The browser is a stand-in that exits at once, so every opening runs its whole chain.
 
@@ -37,6 +37,7 @@ struct Options
     std::size_t heldBytes = std::size_t { 1024 } << 20;
     std::size_t writtenBytes = std::size_t { 8 } << 20;
     int openings = 11;
+    bool withFork = true;
 };
 
 Options readOptions (int argc, char** argv)
@@ -52,6 +53,8 @@ Options readOptions (int argc, char** argv)
             options.writtenBytes = std::size_t { value } << 20;
         else if (flag == "--openings")
             options.openings = static_cast<int> (value);
+        else if (flag == "--fork")
+            options.withFork = value != 0;
     }
     options.writtenBytes = std::min (options.writtenBytes, options.heldBytes);
     return options;
@@ -175,7 +178,7 @@ int main (int argc, char** argv)
                 while (launch.poll() == BrowserLaunch::Outcome::running && Clock::now() - started < windowLength)
                     std::this_thread::sleep_for (std::chrono::milliseconds (5));
             }
-            else if (kind == 2)
+            else if (kind == 2 && options.withFork)
             {
                 forkAndExec (forkArguments);
             }
@@ -187,7 +190,8 @@ int main (int argc, char** argv)
 
     report ("no launch", *writer, 1, options.openings);
     report ("the manual's launch", *writer, 1 + options.openings, options.openings);
-    report ("fork and exec", *writer, 1 + 2 * options.openings, options.openings);
+    if (options.withFork)
+        report ("fork and exec", *writer, 1 + 2 * options.openings, options.openings);
     writer.reset(); // stopped before its memory goes
 
     folder.deleteRecursively();
