@@ -178,11 +178,12 @@ private:
     // the timer watches each launch until it has ended.
     void openManual (const juce::String& anchor);
     void watchManualLaunches();
-    void showManualNotOpened (const juce::String& anchor);
     // Shows a question or warning over the editor, owned by it; onResult gets the button's result
     // unless the editor is gone by then.
     void showPresetAlert (std::unique_ptr<juce::AlertWindow> alert,
                           std::function<void (QNRivetfallAudioProcessorEditor&, int)> onResult);
+    // A warning with only an OK button.
+    void showPresetWarning (const juce::String& title, const juce::String& message);
 
     // Groups of controls that are treated alike (hidden, shown, released) in the order the
     // editor lists them; a slot's two knobs come together, value knob first.

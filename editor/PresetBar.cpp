@@ -281,14 +281,9 @@ void QNRivetfallAudioProcessorEditor::askToReplacePreset (const juce::File& chos
 void QNRivetfallAudioProcessorEditor::showPresetNotSaved (const juce::File& chosen)
 {
     const auto target = PresetManager::presetFileFor (chosen);
-    auto alert = std::make_unique<juce::AlertWindow> (
-        "Preset Not Saved",
-        "The preset could not be written to " + target.getFullPathName() +
-            ". A file already there is unchanged. Choose another folder or name and save again.",
-        juce::MessageBoxIconType::WarningIcon, this);
-    alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
-
-    showPresetAlert (std::move (alert), [] (QNRivetfallAudioProcessorEditor&, int) {});
+    showPresetWarning ("Preset Not Saved",
+                       "The preset could not be written to " + target.getFullPathName() +
+                           ". A file already there is unchanged. Choose another folder or name and save again.");
 }
 
 void QNRivetfallAudioProcessorEditor::openManual (const juce::String& anchor)
@@ -298,15 +293,11 @@ void QNRivetfallAudioProcessorEditor::openManual (const juce::String& anchor)
     {
         // Where the page belongs, so the user can tell what went missing.
         const auto places = ManualPage::placesFor (manualOpener.pluginBinary);
-        auto alert = std::make_unique<juce::AlertWindow> (
-            "Manual Not Found",
-            "The manual, " + juce::String (ManualPage::fileName) + ", is missing: it was looked for in " +
-                places[0].getParentDirectory().getFullPathName() + " and in " +
-                places[1].getParentDirectory().getFullPathName() + ". Installing the plug-in again puts it back.",
-            juce::MessageBoxIconType::WarningIcon, this);
-        alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey),
-                          juce::KeyPress (juce::KeyPress::escapeKey));
-        showPresetAlert (std::move (alert), [] (QNRivetfallAudioProcessorEditor&, int) {});
+        showPresetWarning ("Manual Not Found", "The manual, " + juce::String (ManualPage::fileName) +
+                                                   ", is missing: it was looked for in " +
+                                                   places[0].getParentDirectory().getFullPathName() + " and in " +
+                                                   places[1].getParentDirectory().getFullPathName() +
+                                                   ". Installing the plug-in again puts it back.");
         return;
     }
 
@@ -318,8 +309,6 @@ void QNRivetfallAudioProcessorEditor::openManual (const juce::String& anchor)
 
 void QNRivetfallAudioProcessorEditor::watchManualLaunches()
 {
-    // Collected first, so the list is walked before anything is shown.
-    std::vector<juce::String> failed;
     for (auto it = manualLaunches.begin(); it != manualLaunches.end();)
     {
         const auto outcome = it->launch.poll();
@@ -329,24 +318,20 @@ void QNRivetfallAudioProcessorEditor::watchManualLaunches()
             continue;
         }
 
+        // The page's full path, so the user can open it another way; "Help" names its section.
         if (outcome == BrowserLaunch::Outcome::failed)
-            failed.push_back (it->anchor);
+            showPresetWarning ("Manual Not Opened",
+                               "No web browser could be started to show the manual. Open this file in a browser "
+                               "yourself: " +
+                                   ManualPage::findFor (manualOpener.pluginBinary).getFullPathName() +
+                                   (it->anchor.isNotEmpty() ? " (section \"Troubleshooting\")." : "."));
         it = manualLaunches.erase (it);
     }
-
-    for (const auto& anchor : failed)
-        showManualNotOpened (anchor);
 }
 
-void QNRivetfallAudioProcessorEditor::showManualNotOpened (const juce::String& anchor)
+void QNRivetfallAudioProcessorEditor::showPresetWarning (const juce::String& title, const juce::String& message)
 {
-    // The page's full path, so the user can open it another way; "Help" names its section.
-    auto alert = std::make_unique<juce::AlertWindow> (
-        "Manual Not Opened",
-        "No web browser could be started to show the manual. Open this file in a browser yourself: " +
-            ManualPage::findFor (manualOpener.pluginBinary).getFullPathName() +
-            (anchor.isNotEmpty() ? " (section \"Troubleshooting\")." : "."),
-        juce::MessageBoxIconType::WarningIcon, this);
+    auto alert = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, this);
     alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     showPresetAlert (std::move (alert), [] (QNRivetfallAudioProcessorEditor&, int) {});
 }
